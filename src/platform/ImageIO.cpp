@@ -1,0 +1,125 @@
+#include "ImageIO.h"
+
+#include "AtomicFile.h"
+#include "Error.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace lumigraf {
+
+std::string extensionOf(std::string_view path) {
+    const std::size_t slash = path.find_last_of('/');
+    const std::size_t dot = path.find_last_of('.');
+    if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash)) {
+        // A bare extension such as "png" names itself.
+        if (slash == std::string_view::npos && dot == std::string_view::npos) {
+            std::string ext(path);
+            std::transform(ext.begin(), ext.end(), ext.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+            return ext;
+        }
+        return {};
+    }
+    std::string ext(path.substr(dot + 1));
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return ext;
+}
+
+Bytes readFileBytes(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        throw fileError(path, error == ENOENT ? "the file does not exist"
+                                              : std::string("cannot open: ") + std::strerror(error));
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        throw fileError(path, "not a regular file");
+    }
+    Bytes data(static_cast<std::size_t>(info.st_size));
+    std::size_t got = 0;
+    while (got < data.size()) {
+        const ssize_t n = ::read(fd, data.data() + got, data.size() - got);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            const int error = errno;
+            ::close(fd);
+            throw fileError(path, std::string("cannot read: ") +
+                                      (n == 0 ? "the file is shorter than expected"
+                                              : std::strerror(error)));
+        }
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    return data;
+}
+
+Picture decodePicture(ByteView data, std::string_view name) {
+    if (data.empty()) {
+        throw Error("the file is empty");
+    }
+    // The extension decides when the data agrees with it; otherwise the content does
+    // (a PNG named .jpg still loads). Formats without a signature go by extension.
+    const Codec* codec = codecForExtension(extensionOf(name));
+    if (!codec || !codec->matches(data)) {
+        if (const Codec* byContent = codecForContent(data)) {
+            codec = byContent;
+        }
+    }
+    if (!codec) {
+        throw Error("not a picture format this program can read");
+    }
+    Picture picture = codec->read(data);
+    if (picture.format.empty()) {
+        picture.format = codec->name;
+    }
+    return picture;
+}
+
+Picture loadPicture(const std::string& path) {
+    const Bytes data = readFileBytes(path);
+    try {
+        return decodePicture(data, path);
+    } catch (const Error& e) {
+        throw fileError(path, e.what());
+    } catch (const std::bad_alloc&) {
+        throw fileError(path, "not enough memory to load the picture");
+    }
+}
+
+Bytes encodePicture(const Picture& picture, std::string_view name, const WriteOptions& options) {
+    const std::string ext = extensionOf(name);
+    const Codec* codec = codecForExtension(ext);
+    if (!codec || !codec->write) {
+        throw Error("no writer for the extension \"." + ext + "\"");
+    }
+    if (picture.color.empty()) {
+        throw Error("there is no picture to write");
+    }
+    Bytes out;
+    codec->write(picture, options, out);
+    return out;
+}
+
+void savePicture(const Picture& picture, const std::string& path, const WriteOptions& options) {
+    Bytes data;
+    try {
+        data = encodePicture(picture, path, options);
+    } catch (const Error& e) {
+        throw fileError(path, e.what());
+    } catch (const std::bad_alloc&) {
+        throw fileError(path, "not enough memory to write the picture");
+    }
+    writeFileAtomically(path, data);
+}
+
+} // namespace lumigraf

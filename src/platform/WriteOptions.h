@@ -1,0 +1,35 @@
+#pragma once
+
+#include "Picture.h"
+
+#include <optional>
+
+namespace lumigraf {
+
+enum class Dither { Default, None, Stucki, FloydSteinberg };
+enum class Compression { Default, None, Lzw, Jpeg, Deflate };
+// How the animated GIF writer reduces true colour frames to a palette.
+enum class PaletteMethod {
+    Adapt,    // octree palette of 256 colours, nearest colour
+    Optimize, // 236 quantised colours plus the 20 system colours, nearest colour
+    Jitter,   // the 216-colour web palette with Floyd-Steinberg diffusion
+};
+
+// The settings a writer takes. Zero or Default means "the format's own default",
+// which is lossless true colour where the format allows it.
+struct WriteOptions {
+    int quality = 100;       // JPEG, 1..100
+    int bits = 0;            // 1, 4, 8, 24 or 32 (32: true colour with alpha)
+    Dither dither = Dither::Default;
+    Compression compression = Compression::Default;
+    std::optional<Rgb> transparent; // GIF transparent colour, ICO colour given alpha 0
+    bool rle = false;               // TGA run-length compression
+    int iconSize = 32;              // ICO: 16, 32 or 64
+    PaletteMethod gifPalette = PaletteMethod::Adapt;
+    // JPEG: set Make, Model and Software when the source names no maker.
+    bool makerTags = false;
+    // JPEG: replace the EXIF thumbnail by one made from the written picture.
+    bool regenerateThumbnail = false;
+};
+
+} // namespace lumigraf

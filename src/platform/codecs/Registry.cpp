@@ -1,0 +1,46 @@
+#include "../Codec.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace lumigraf {
+
+extern const Codec jpegCodec;
+extern const Codec pngCodec;
+extern const Codec bmpCodec;
+extern const Codec gifCodec;
+extern const Codec tiffCodec;
+
+const std::vector<const Codec*>& allCodecs() {
+    static const std::vector<const Codec*> codecs = {
+        &jpegCodec, &pngCodec, &bmpCodec, &gifCodec, &tiffCodec,
+    };
+    return codecs;
+}
+
+const Codec* codecForExtension(std::string_view extension) {
+    if (!extension.empty() && extension.front() == '.') {
+        extension.remove_prefix(1);
+    }
+    std::string ext(extension);
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    for (const Codec* codec : allCodecs()) {
+        if (std::find(codec->extensions.begin(), codec->extensions.end(), ext) !=
+            codec->extensions.end()) {
+            return codec;
+        }
+    }
+    return nullptr;
+}
+
+const Codec* codecForContent(ByteView data) {
+    for (const Codec* codec : allCodecs()) {
+        if (codec->matches && codec->matches(data)) {
+            return codec;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace lumigraf

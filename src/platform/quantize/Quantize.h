@@ -1,0 +1,45 @@
+#pragma once
+
+#include "../FastBitmap.h"
+#include "../Picture.h"
+#include "../WriteOptions.h"
+
+#include <cstdint>
+#include <vector>
+
+// Colour reduction for every writer that needs a palette.
+namespace lumigraf::quantize {
+
+struct IndexedImage {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> indices; // width * height, row by row from the top
+    std::vector<Rgb> palette;
+};
+
+// Adaptive palette of at most maxColors colours found by octree quantisation.
+std::vector<Rgb> octreePalette(const FastBitmap& image, int maxColors);
+// 236 quantised colours followed by the 20 standard system colours.
+std::vector<Rgb> optimizedPalette(const FastBitmap& image);
+// The 20 standard system colours.
+const std::vector<Rgb>& systemPalette();
+// The fixed 216-colour web palette, six levels per channel.
+const std::vector<Rgb>& webPalette();
+// Black, then white.
+const std::vector<Rgb>& blackWhitePalette();
+
+// Each pixel gets the index of the nearest palette colour.
+IndexedImage mapNearest(const FastBitmap& image, const std::vector<Rgb>& palette);
+// Floyd-Steinberg error diffusion onto the palette.
+IndexedImage mapFloydSteinberg(const FastBitmap& image, const std::vector<Rgb>& palette);
+// Stucki error diffusion onto the palette.
+IndexedImage mapStucki(const FastBitmap& image, const std::vector<Rgb>& palette);
+
+// What writers call: 1 bit gives black and white (nearest, or Stucki diffusion when
+// asked), 4 and 8 bits an adaptive palette of 16 and 256 colours (nearest, or
+// Floyd-Steinberg diffusion when asked).
+IndexedImage reduce(const FastBitmap& image, int bits, Dither dither);
+// The animated GIF writer's three reductions.
+IndexedImage reduce(const FastBitmap& image, PaletteMethod method);
+
+} // namespace lumigraf::quantize

@@ -1,0 +1,103 @@
+#include "TestSupport.h"
+
+#include "platform/ImageIO.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <random>
+#include <stdexcept>
+
+namespace lumigraf::test {
+
+std::string fixture(const std::string& relative) {
+    return std::string(LUMIGRAF_FIXTURES) + "/" + relative;
+}
+
+TempDir::TempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "lumigraf-test-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) {
+        throw std::runtime_error("cannot create a temporary folder");
+    }
+    m_path = pattern;
+}
+
+TempDir::~TempDir() {
+    std::error_code ignored;
+    std::filesystem::permissions(m_path, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, ignored);
+    std::filesystem::remove_all(m_path, ignored);
+}
+
+FastBitmap gradientBitmap(int width, int height) {
+    FastBitmap bitmap(width, height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const int r = width > 1 ? x * 255 / (width - 1) : 0;
+            const int g = height > 1 ? y * 255 / (height - 1) : 0;
+            const int b = ((x / 4 + y / 4) % 2) ? 200 : 40;
+            setPixel(bitmap, x, y,
+                     {static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g),
+                      static_cast<std::uint8_t>(b)});
+        }
+    }
+    return bitmap;
+}
+
+FastBitmap blockBitmap(int width, int height, const std::vector<Rgb>& colours, int block) {
+    FastBitmap bitmap(width, height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const std::size_t i = static_cast<std::size_t>((x / block) * 7 + (y / block) * 3);
+            setPixel(bitmap, x, y, colours[i % colours.size()]);
+        }
+    }
+    return bitmap;
+}
+
+Rgb pixelAt(const FastBitmap& bitmap, int x, int y) {
+    const std::uint8_t* p = bitmap.row(y) + 3 * x;
+    return {p[2], p[1], p[0]};
+}
+
+void setPixel(FastBitmap& bitmap, int x, int y, Rgb colour) {
+    std::uint8_t* p = bitmap.row(y) + 3 * x;
+    p[0] = colour.b;
+    p[1] = colour.g;
+    p[2] = colour.r;
+}
+
+int maxDifference(const FastBitmap& a, const FastBitmap& b) {
+    EXPECT_EQ(a.width(), b.width());
+    EXPECT_EQ(a.height(), b.height());
+    int worst = 0;
+    for (int y = 0; y < std::min(a.height(), b.height()); ++y) {
+        for (int x = 0; x < 3 * std::min(a.width(), b.width()); ++x) {
+            worst = std::max(worst, std::abs(a.row(y)[x] - b.row(y)[x]));
+        }
+    }
+    return worst;
+}
+
+double meanDifference(const FastBitmap& a, const FastBitmap& b) {
+    EXPECT_EQ(a.width(), b.width());
+    EXPECT_EQ(a.height(), b.height());
+    double sum = 0;
+    std::size_t count = 0;
+    for (int y = 0; y < std::min(a.height(), b.height()); ++y) {
+        for (int x = 0; x < 3 * std::min(a.width(), b.width()); ++x) {
+            sum += std::abs(a.row(y)[x] - b.row(y)[x]);
+            ++count;
+        }
+    }
+    return count ? sum / static_cast<double>(count) : 0.0;
+}
+
+void writeBytes(const std::string& path, ByteView data) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+}
+
+Bytes readBytes(const std::string& path) { return readFileBytes(path); }
+
+} // namespace lumigraf::test

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "platform/Codec.h"
+#include "platform/FastBitmap.h"
+#include "platform/Picture.h"
+
+#include <filesystem>
+#include <string>
+
+namespace lumigraf::test {
+
+// Path of a committed fixture, relative to tests/fixtures.
+std::string fixture(const std::string& relative);
+
+// A fresh empty folder, removed when the object goes.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& path() const { return m_path; }
+    std::string file(const std::string& name) const { return (m_path / name).string(); }
+
+private:
+    std::filesystem::path m_path;
+};
+
+// A picture with a smooth colour gradient and some hard edges, good for finding
+// channel swaps, flipped rows and off-by-one columns.
+FastBitmap gradientBitmap(int width, int height);
+// A picture made only of the given few colours in blocks (exact for palettes).
+FastBitmap blockBitmap(int width, int height, const std::vector<Rgb>& colours, int block = 3);
+
+// Pixel (x, y) as red, green, blue.
+Rgb pixelAt(const FastBitmap& bitmap, int x, int y);
+void setPixel(FastBitmap& bitmap, int x, int y, Rgb colour);
+
+// Largest absolute channel difference between two bitmaps of one size.
+int maxDifference(const FastBitmap& a, const FastBitmap& b);
+// Mean absolute channel difference.
+double meanDifference(const FastBitmap& a, const FastBitmap& b);
+
+void writeBytes(const std::string& path, ByteView data);
+Bytes readBytes(const std::string& path);
+
+} // namespace lumigraf::test
