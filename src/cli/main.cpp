@@ -1,1 +1,97 @@
-int main() { return 0; }
+#include "Command.h"
+#include "WriteOptionArgs.h"
+
+#include <cstring>
+#include <iostream>
+#include <string>
+
+namespace lumigraf::cli {
+
+const std::vector<Command>& allCommands() {
+    static const std::string convertHelp =
+        std::string("Usage: lumigraf-cli convert IN OUT [options]\n"
+                    "\n"
+                    "Writes the picture IN as OUT, in the format OUT's extension names\n"
+                    "(jpg, png, bmp, gif, tif). Without options the output is lossless true\n"
+                    "colour where the format allows it. A JPEG output keeps the source's EXIF\n"
+                    "data. An animated GIF written as GIF keeps its frames.\n"
+                    "\n"
+                    "Options:\n") +
+        kWriteOptionsHelp;
+    static const std::vector<Command> commands = {
+        {"info", "print the size, format and EXIF data of pictures as JSON",
+         "Usage: lumigraf-cli info FILE...\n"
+         "\n"
+         "Prints one JSON object per file, one per line: path, format, width, height,\n"
+         "bits (per pixel, as stored), frames, and \"exif\" with the EXIF values under\n"
+         "their tag names (values the picture does not carry are left out; DateTime is\n"
+         "the picture's date as yyyy-mm-dd hh:mm:ss, the file's creation time when the\n"
+         "picture has none).\n",
+         runInfo},
+        {"convert", "write a picture in another format", convertHelp.c_str(), runConvert},
+    };
+    return commands;
+}
+
+} // namespace lumigraf::cli
+
+namespace {
+
+using namespace lumigraf::cli;
+
+void printUsage(std::ostream& out) {
+    out << "Usage: lumigraf-cli COMMAND [ARGS...]\n\nCommands:\n";
+    for (const Command& command : allCommands()) {
+        out << "  " << command.name << std::string(10 - std::strlen(command.name), ' ')
+            << command.summary << '\n';
+    }
+    out << "\nRun 'lumigraf-cli COMMAND --help' for the command's options.\n"
+        << "Exit status: 0 success, 1 some work failed, 2 bad usage.\n";
+}
+
+bool wantsHelp(const std::vector<std::string>& args) {
+    for (const std::string& arg : args) {
+        if (arg == "--help" || arg == "-h") {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty()) {
+        printUsage(std::cerr);
+        return kBadUsage;
+    }
+    const std::string name = args.front();
+    args.erase(args.begin());
+    if (name == "--help" || name == "-h" || name == "help") {
+        printUsage(std::cout);
+        return kSuccess;
+    }
+    for (const Command& command : allCommands()) {
+        if (name != command.name) {
+            continue;
+        }
+        if (wantsHelp(args)) {
+            std::cout << command.help;
+            return kSuccess;
+        }
+        try {
+            return command.run(args);
+        } catch (const UsageError& e) {
+            std::cerr << "lumigraf-cli " << name << ": " << e.what() << "\n"
+                      << "Run 'lumigraf-cli " << name << " --help' for usage.\n";
+            return kBadUsage;
+        } catch (const std::exception& e) {
+            std::cerr << "lumigraf-cli " << name << ": " << e.what() << '\n';
+            return kWorkFailed;
+        }
+    }
+    std::cerr << "lumigraf-cli: unknown command \"" << name << "\"\n";
+    printUsage(std::cerr);
+    return kBadUsage;
+}

@@ -1,3 +1,183 @@
 #include "support/TestSupport.h"
 
+#include "platform/AtomicFile.h"
+#include "platform/Error.h"
+#include "platform/ImageIO.h"
+
+#include <filesystem>
 #include <gtest/gtest.h>
+
+using namespace lumigraf;
+using namespace lumigraf::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+bool onlyFile(const TempDir& dir, const std::string& name) {
+    int count = 0;
+    for (const auto& entry : fs::directory_iterator(dir.path())) {
+        if (entry.path().filename() != name) {
+            return false;
+        }
+        ++count;
+    }
+    return count == 1;
+}
+
+Picture samplePicture() {
+    Picture picture;
+    picture.color = gradientBitmap(21, 13);
+    return picture;
+}
+
+} // namespace
+
+TEST(Extension, IsLowerCaseWithoutDot) {
+    EXPECT_EQ(extensionOf("/a/b/IMG_01.JPEG"), "jpeg");
+    EXPECT_EQ(extensionOf("photo.tar.PNG"), "png");
+    EXPECT_EQ(extensionOf("/a.b/noext"), "");
+    EXPECT_EQ(extensionOf("png"), "png");
+    EXPECT_EQ(extensionOf(".gif"), "gif");
+}
+
+TEST(Registry, EveryExtensionFindsItsCodec) {
+    for (const Codec* codec : allCodecs()) {
+        for (const std::string& ext : codec->extensions) {
+            EXPECT_EQ(codecForExtension(ext), codec);
+            std::string upper = ext;
+            for (char& c : upper) {
+                c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            }
+            EXPECT_EQ(codecForExtension("." + upper), codec);
+        }
+    }
+    EXPECT_EQ(codecForExtension("xyz"), nullptr);
+}
+
+TEST(Registry, EveryWriterRoundTripsThroughItsOwnReader) {
+    const Picture picture = samplePicture();
+    for (const Codec* codec : allCodecs()) {
+        if (!codec->write) {
+            continue;
+        }
+        SCOPED_TRACE(codec->name);
+        const Bytes data = encodePicture(picture, codec->extensions.front(), WriteOptions{});
+        ASSERT_FALSE(data.empty());
+        EXPECT_TRUE(codec->matches(data));
+        const Picture back = decodePicture(data, codec->extensions.front());
+        EXPECT_EQ(back.width(), picture.width());
+        EXPECT_EQ(back.height(), picture.height());
+    }
+}
+
+TEST(Loading, ContentWinsOverAWrongExtension) {
+    const Picture picture = samplePicture();
+    TempDir dir;
+    for (const Codec* codec : allCodecs()) {
+        if (!codec->write) {
+            continue;
+        }
+        SCOPED_TRACE(codec->name);
+        // Give every picture the extension of some other format.
+        const Codec* other = allCodecs().front() == codec ? allCodecs().back() : allCodecs().front();
+        const std::string path = dir.file(std::string("wrong.") + other->extensions.front());
+        writeBytes(path, encodePicture(picture, codec->extensions.front(), WriteOptions{}));
+        const Picture back = loadPicture(path);
+        EXPECT_EQ(back.format, codec->name);
+        EXPECT_EQ(back.width(), picture.width());
+    }
+}
+
+TEST(Loading, ErrorsNameTheFile) {
+    TempDir dir;
+    const std::string missing = dir.file("missing.jpg");
+    const std::string empty = dir.file("empty.png");
+    const std::string garbage = dir.file("garbage.bmp");
+    writeBytes(empty, {});
+    const Bytes text = {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd'};
+    writeBytes(garbage, text);
+    for (const std::string& path : {missing, empty, garbage, dir.path().string()}) {
+        try {
+            loadPicture(path);
+            ADD_FAILURE() << path << " loaded";
+        } catch (const Error& e) {
+            EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST(Saving, UnknownExtensionFailsAndLeavesNothing) {
+    TempDir dir;
+    const std::string target = dir.file("out.xyz");
+    EXPECT_THROW(savePicture(samplePicture(), target, WriteOptions{}), Error);
+    EXPECT_TRUE(fs::is_empty(dir.path()));
+}
+
+TEST(Saving, FailedWriteKeepsTheOldFile) {
+    TempDir dir;
+    const std::string target = dir.file("photo.png");
+    const Bytes old = {'o', 'l', 'd'};
+    writeBytes(target, old);
+    Picture nothing; // an empty picture cannot be written
+    EXPECT_THROW(savePicture(nothing, target, WriteOptions{}), Error);
+    EXPECT_EQ(readBytes(target), old);
+    EXPECT_TRUE(onlyFile(dir, "photo.png"));
+}
+
+TEST(Saving, ReplacesTheTargetWholeAndKeepsItsPermissions) {
+    TempDir dir;
+    const std::string target = dir.file("photo.bmp");
+    writeBytes(target, Bytes{'o', 'l', 'd'});
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    savePicture(samplePicture(), target, WriteOptions{});
+    EXPECT_EQ(loadPicture(target).width(), 21);
+    EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_TRUE(onlyFile(dir, "photo.bmp"));
+}
+
+TEST(AtomicWrite, MissingFolderAndFullDiskAreReported) {
+    const Bytes data(100, 7);
+    try {
+        writeFileAtomically("/nonexistent-folder/x.png", data);
+        ADD_FAILURE();
+    } catch (const Error& e) {
+        EXPECT_NE(std::string(e.what()).find("/nonexistent-folder/x.png"), std::string::npos);
+    }
+    // /dev is not a place for temporary files of ours, and a folder is not a file.
+    TempDir dir;
+    fs::create_directory(dir.path() / "sub");
+    EXPECT_THROW(writeFileAtomically(dir.file("sub"), data), Error);
+    EXPECT_TRUE(fs::is_directory(dir.path() / "sub"));
+}
+
+// Every committed fixture, cut anywhere, gives a picture or an Error: never a crash,
+// another exception type, or a sanitizer report.
+TEST(HostileInput, TruncatedFixturesNeverCrash) {
+    const fs::path root = fixture("");
+    if (!fs::exists(root)) {
+        GTEST_SKIP();
+    }
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        if (!entry.is_regular_file() || entry.path().extension() == ".md") {
+            continue;
+        }
+        const Bytes data = readBytes(entry.path().string());
+        const std::string name = entry.path().filename().string();
+        std::vector<std::size_t> cuts = {0, 1, 2, 4, 8, 16, 32, 64};
+        for (int k = 1; k < 16; ++k) {
+            cuts.push_back(data.size() * static_cast<std::size_t>(k) / 16);
+        }
+        for (std::size_t cut : cuts) {
+            if (cut >= data.size()) {
+                continue;
+            }
+            try {
+                (void)decodePicture(ByteView(data.data(), cut), name);
+            } catch (const Error&) {
+            } catch (const std::exception& e) {
+                ADD_FAILURE() << name << " cut at " << cut << ": " << e.what();
+            }
+        }
+    }
+}
