@@ -1,3 +1,151 @@
 #include "support/TestSupport.h"
 
+#include "platform/ImageIO.h"
+
+#include <cstdlib>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <sstream>
+#include <sys/wait.h>
+
+using namespace lumigraf;
+using namespace lumigraf::test;
+
+namespace {
+
+struct Run {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string quote(const std::string& word) {
+    std::string quoted = "'";
+    for (char c : word) {
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return quoted + "'";
+}
+
+std::string slurp(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+Run cli(const std::vector<std::string>& args) {
+    TempDir dir;
+    std::string command = quote(LUMIGRAF_CLI);
+    for (const std::string& arg : args) {
+        command += " " + quote(arg);
+    }
+    command += " >" + quote(dir.file("out")) + " 2>" + quote(dir.file("err")) + " </dev/null";
+    const int raw = std::system(command.c_str());
+    Run run;
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    run.out = slurp(dir.file("out"));
+    run.err = slurp(dir.file("err"));
+    return run;
+}
+
+const std::string kSample = std::string(LUMIGRAF_FIXTURES) + "/../../resources/samples/fallen-leaf.jpg";
+
+} // namespace
+
+TEST(Cli, UsageErrorsExitWithTwo) {
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {"nonsense"},
+        {"info"},
+        {"info", "--bogus", "x.jpg"},
+        {"convert", "only-one.jpg"},
+        {"convert", "a.jpg", "b.png", "--quality", "0"},
+        {"convert", "a.jpg", "b.png", "--quality"},
+        {"convert", "a.jpg", "b.png", "--bits", "16"},
+        {"convert", "a.jpg", "b.png", "--dither", "random"},
+        {"convert", "a.jpg", "b.tif", "--compression", "rar"},
+        {"convert", "a.jpg", "b.gif", "--transparent", "red"},
+        {"convert", "a.jpg", "b.xyz"},
+    };
+    for (const auto& args : cases) {
+        const Run run = cli(args);
+        EXPECT_EQ(run.status, 2) << (args.empty() ? "" : args[0]) << " " << run.err;
+        EXPECT_FALSE(run.err.empty());
+    }
+}
+
+TEST(Cli, HelpForEveryCommand) {
+    for (const char* command : {"info", "convert"}) {
+        const Run run = cli({command, "--help"});
+        EXPECT_EQ(run.status, 0);
+        EXPECT_NE(run.out.find("Usage: lumigraf-cli"), std::string::npos);
+    }
+    EXPECT_EQ(cli({"--help"}).status, 0);
+}
+
+TEST(Cli, InfoPrintsOneObjectPerFileAndReportsFailures) {
+    TempDir dir;
+    const std::string broken = dir.file("broken.jpg");
+    writeBytes(broken, Bytes{0xFF, 0xD8, 0xFF, 0xE0, 0, 16});
+    const Run run = cli({"info", kSample, broken});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find(broken), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find(kSample), std::string::npos);
+    // One line, with the fields and the EXIF values the sample carries.
+    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1) << run.out;
+    for (const char* part :
+         {"\"format\":\"JPEG\"", "\"width\":1600", "\"height\":1000", "\"bits\":24",
+          "\"frames\":1", "\"Artist\":\"Martin Klapetek\"", "\"DateTime\":\"2024-06-12 18:32:00\""}) {
+        EXPECT_NE(run.out.find(part), std::string::npos) << part << " in " << run.out;
+    }
+    // Values the sample does not carry are left out.
+    EXPECT_EQ(run.out.find("\"Make\""), std::string::npos);
+    EXPECT_EQ(run.out.find("\"FNumber\""), std::string::npos);
+}
+
+TEST(Cli, ConvertWritesLosslessTrueColourByDefault) {
+    TempDir dir;
+    Picture source;
+    source.color = gradientBitmap(33, 17);
+    source.alpha.assign(33 * 17, 255);
+    source.alpha[5] = 0;
+    source.alpha[40] = 128;
+    const std::string input = dir.file("in.png");
+    savePicture(source, input, WriteOptions{});
+    for (const char* ext : {"png", "bmp", "tif"}) {
+        const std::string output = dir.file(std::string("out.") + ext);
+        const Run run = cli({"convert", input, output});
+        ASSERT_EQ(run.status, 0) << run.err;
+        const Picture back = loadPicture(output);
+        EXPECT_EQ(maxDifference(back.color, source.color), 0) << ext;
+        if (std::string(ext) != "bmp") {
+            EXPECT_EQ(back.alpha, source.alpha) << ext;
+        }
+    }
+}
+
+TEST(Cli, ConvertFailureKeepsExistingOutputAndSaysWhy) {
+    TempDir dir;
+    const std::string output = dir.file("keep.png");
+    const Bytes old = {'o', 'l', 'd'};
+    writeBytes(output, old);
+    const Run run = cli({"convert", dir.file("missing.jpg"), output});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("missing.jpg"), std::string::npos);
+    EXPECT_EQ(readBytes(output), old);
+}
+
+TEST(Cli, ConvertAppliesWriterOptions) {
+    TempDir dir;
+    const std::string gif = dir.file("mono.gif");
+    ASSERT_EQ(cli({"convert", kSample, gif, "--bits", "1", "--dither", "stucki"}).status, 0);
+    const Picture back = loadPicture(gif);
+    EXPECT_EQ(back.format, "GIF");
+    EXPECT_LE(back.palette.size(), 2u);
+    const std::string small = dir.file("small.jpg");
+    const std::string large = dir.file("large.jpg");
+    ASSERT_EQ(cli({"convert", kSample, small, "--quality", "20"}).status, 0);
+    ASSERT_EQ(cli({"convert", kSample, large, "--quality", "95"}).status, 0);
+    EXPECT_LT(readBytes(small).size(), readBytes(large).size());
+}
