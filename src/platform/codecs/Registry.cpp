@@ -10,10 +10,19 @@ extern const Codec pngCodec;
 extern const Codec bmpCodec;
 extern const Codec gifCodec;
 extern const Codec tiffCodec;
+extern const Codec tgaCodec;
+extern const Codec pcxCodec;
+extern const Codec icoCodec;
+extern const Codec psdCodec;
+extern const Codec pnmCodec;
+extern const Codec wbmpCodec;
+extern const Codec jp2Codec;
+extern const Codec rawCodec;
 
 const std::vector<const Codec*>& allCodecs() {
     static const std::vector<const Codec*> codecs = {
-        &jpegCodec, &pngCodec, &bmpCodec, &gifCodec, &tiffCodec,
+        &jpegCodec, &pngCodec, &bmpCodec, &gifCodec, &tiffCodec, &tgaCodec, &pcxCodec,
+        &icoCodec,  &psdCodec, &pnmCodec, &wbmpCodec, &jp2Codec,  &rawCodec,
     };
     return codecs;
 }
