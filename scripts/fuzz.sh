@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang and runs each for a while.
+#   scripts/fuzz.sh [SECONDS] [FORMAT...]     (default 600 seconds, every format)
+# Seeds come from tests/fixtures/<format>; the growing corpus is kept in
+# build-fuzz/corpus/<format>; inputs that crash are copied to
+# tests/fixtures/fuzz/<format>/ so that the tests replay them for ever.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-600}
+shift || true
+formats=("$@")
+if [[ ${#formats[@]} -eq 0 ]]; then
+    formats=(jpeg png bmp gif tiff tga pcx ico psd pnm wbmp jp2 raw)
+fi
+command -v clang++ >/dev/null || { echo "clang is needed: apt-get install clang libclang-rt-14-dev"; exit 2; }
+
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DLUMIGRAF_FUZZ=ON -DLUMIGRAF_TESTS=OFF >/dev/null
+cmake --build build-fuzz --target "${formats[@]/#/fuzz_}"
+
+export ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+for format in "${formats[@]}"; do
+    corpus=build-fuzz/corpus/$format
+    artifacts=build-fuzz/artifacts/$format
+    mkdir -p "$corpus" "$artifacts"
+    seeds=()
+    [[ -d tests/fixtures/$format ]] && seeds+=(tests/fixtures/$format)
+    [[ -d tests/fixtures/fuzz/$format ]] && seeds+=(tests/fixtures/fuzz/$format)
+    log=build-fuzz/$format.log
+    echo "== $format: ${seconds}s"
+    set +e
+    build-fuzz/fuzz/fuzz_$format "$corpus" "${seeds[@]}" -max_total_time="$seconds" \
+        -timeout=10 -rss_limit_mb=2560 -malloc_limit_mb=2048 -print_final_stats=1 \
+        -artifact_prefix="$artifacts/" >"$log" 2>&1
+    status=$?
+    set -e
+    runs=$(grep -E '^stat::number_of_executed_units' "$log" | awk '{print $2}')
+    echo "   executions: ${runs:-?}, exit status: $status"
+    if compgen -G "$artifacts/*" >/dev/null; then
+        mkdir -p tests/fixtures/fuzz/$format
+        cp "$artifacts"/* tests/fixtures/fuzz/$format/
+        echo "   findings copied to tests/fixtures/fuzz/$format: $(ls "$artifacts" | tr '\n' ' ')"
+    fi
+done
