@@ -12,6 +12,8 @@ formats=("$@")
 if [[ ${#formats[@]} -eq 0 ]]; then
     formats=(jpeg png bmp gif tiff tga pcx ico psd pnm wbmp jp2 raw)
 fi
+declare -A extension=([jpeg]=jpg [png]=png [bmp]=bmp [gif]=gif [tiff]=tif [tga]=tga [pcx]=pcx
+    [ico]=ico [psd]=psd [pnm]=ppm [wbmp]=wbmp [jp2]=jp2 [raw]=nef)
 command -v clang++ >/dev/null || { echo "clang is needed: apt-get install clang libclang-rt-14-dev"; exit 2; }
 
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -39,7 +41,10 @@ for format in "${formats[@]}"; do
     echo "   executions: ${runs:-?}, exit status: $status"
     if compgen -G "$artifacts/*" >/dev/null; then
         mkdir -p tests/fixtures/fuzz/$format
-        cp "$artifacts"/* tests/fixtures/fuzz/$format/
+        # Named with the format's extension so that the tests hand them to its reader.
+        for finding in "$artifacts"/*; do
+            cp "$finding" "tests/fixtures/fuzz/$format/$(basename "$finding").${extension[$format]}"
+        done
         echo "   findings copied to tests/fixtures/fuzz/$format: $(ls "$artifacts" | tr '\n' ' ')"
     fi
 done
