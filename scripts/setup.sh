@@ -10,6 +10,7 @@ packages=(
     build-essential cmake ninja-build pkg-config
     # imaging libraries
     libjpeg62-turbo-dev libpng-dev zlib1g-dev libtiff-dev libgif-dev libexiv2-dev
+    libopenjp2-7-dev libraw-dev
     # tests
     googletest libgtest-dev libgmock-dev
     # independent readers and writers the tests compare against
