@@ -2,9 +2,38 @@
 
 #include "../Error.h"
 
+#include <string>
+
 namespace lumigraf::quantize {
 
-IndexedImage reduce(const FastBitmap&, int, Dither) { throw Error("palette reduction is not available yet"); }
-IndexedImage reduce(const FastBitmap&, PaletteMethod) { throw Error("palette reduction is not available yet"); }
+std::vector<Rgb> paletteForBits(const FastBitmap& image, int bits, int reserved) {
+    if (bits < 1 || bits > 8) {
+        throw Error("cannot reduce a picture to " + std::to_string(bits) + " bits per pixel");
+    }
+    if (bits == 1) {
+        return blackWhitePalette();
+    }
+    std::vector<Rgb> colours = octreePalette(image, (1 << bits) - reserved);
+    if (colours.empty()) {
+        colours.push_back({0, 0, 0}); // an empty picture still gets a valid palette
+    }
+    return colours;
+}
+
+IndexedImage reduce(const FastBitmap& image, int bits, Dither dither) {
+    return mapPalette(image, paletteForBits(image, bits), dither);
+}
+
+IndexedImage reduce(const FastBitmap& image, PaletteMethod method) {
+    switch (method) {
+    case PaletteMethod::Optimize:
+        return mapNearest(image, optimizedPalette(image)); // never empty: system colours
+    case PaletteMethod::Jitter:
+        return mapFloydSteinberg(image, webPalette());
+    case PaletteMethod::Adapt:
+        break;
+    }
+    return mapNearest(image, paletteForBits(image, 8));
+}
 
 } // namespace lumigraf::quantize
