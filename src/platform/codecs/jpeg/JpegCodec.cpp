@@ -1,16 +1,16 @@
-#include "../../Codec.h"
-#include "../../Error.h"
+#include "JpegSupport.h"
 
 namespace lumigraf {
 
 namespace {
 
-bool matches(ByteView) { return false; }
-
-Picture read(ByteView) { throw Error("the JPEG reader is not available yet"); }
+bool matches(ByteView head) {
+    return head.size() >= 3 && head[0] == 0xFF && head[1] == 0xD8 && head[2] == 0xFF;
+}
 
 } // namespace
 
-extern const Codec jpegCodec{"JPEG", {"jpeg"}, matches, read, nullptr};
+extern const Codec jpegCodec{
+    "JPEG", {"jpg", "jpeg", "jpe", "jfif"}, matches, jpeg::readJpeg, jpeg::writeJpeg};
 
 } // namespace lumigraf

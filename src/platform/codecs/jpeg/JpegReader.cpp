@@ -1,0 +1,166 @@
+#include "../../Error.h"
+#include "../../Limits.h"
+#include "JpegSupport.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace lumigraf::jpeg {
+
+namespace {
+
+constexpr int kRowBatch = 16;
+constexpr std::uint8_t kExifSignature[] = {'E', 'x', 'i', 'f', 0, 0};
+
+// Destroys the libjpeg object however the entry function is left. A zeroed object
+// that was never created is safe to destroy.
+class DecompressGuard {
+public:
+    explicit DecompressGuard(jpeg_decompress_struct& cinfo) : m_cinfo(cinfo) {}
+    ~DecompressGuard() { jpeg_destroy_decompress(&m_cinfo); }
+    DecompressGuard(const DecompressGuard&) = delete;
+    DecompressGuard& operator=(const DecompressGuard&) = delete;
+
+private:
+    jpeg_decompress_struct& m_cinfo;
+};
+
+std::uint8_t multiply255(int a, int b) {
+    const int t = a * b + 128;
+    return static_cast<std::uint8_t>((t + (t >> 8)) >> 8);
+}
+
+// Photoshop and most tools that follow it store CMYK inverted (0 = full ink) and
+// mark it with an Adobe segment; without that segment the values are taken as ink.
+void cmykToBgr(const std::uint8_t* cmyk, std::uint8_t* bgr, int width, bool inverted) {
+    for (int x = 0; x < width; ++x, cmyk += 4, bgr += 3) {
+        int c = cmyk[0];
+        int m = cmyk[1];
+        int y = cmyk[2];
+        int k = cmyk[3];
+        if (!inverted) {
+            c = 255 - c;
+            m = 255 - m;
+            y = 255 - y;
+            k = 255 - k;
+        }
+        bgr[0] = multiply255(y, k);
+        bgr[1] = multiply255(m, k);
+        bgr[2] = multiply255(c, k);
+    }
+}
+
+double toDpi(int density, int unit) {
+    switch (unit) {
+    case 1:
+        return density;
+    case 2:
+        return density * 2.54;
+    default:
+        return 0; // only an aspect ratio
+    }
+}
+
+void keepMetadata(jpeg_decompress_struct& cinfo, Picture& picture) {
+    for (jpeg_saved_marker_ptr marker = cinfo.marker_list; marker; marker = marker->next) {
+        if (marker->marker == JPEG_APP0 + 1 && marker->data_length > sizeof kExifSignature &&
+            std::memcmp(marker->data, kExifSignature, sizeof kExifSignature) == 0) {
+            picture.exif.assign(marker->data + sizeof kExifSignature,
+                                marker->data + marker->data_length);
+            break;
+        }
+    }
+    JOCTET* icc = nullptr;
+    unsigned int iccLength = 0;
+    if (jpeg_read_icc_profile(&cinfo, &icc, &iccLength)) {
+        // No libjpeg call follows while the copy owns the memory.
+        const std::unique_ptr<JOCTET, decltype(&std::free)> owner(icc, &std::free);
+        picture.icc.assign(icc, icc + iccLength);
+    }
+    if (cinfo.saw_JFIF_marker) {
+        picture.xResolution = toDpi(cinfo.X_density, cinfo.density_unit);
+        picture.yResolution = toDpi(cinfo.Y_density, cinfo.density_unit);
+    }
+}
+
+// Decodes into the bitmap rows; CMYK passes through cmykRow first.
+void readRows(jpeg_decompress_struct& cinfo, FastBitmap& bitmap, std::uint8_t* cmykRow) {
+    const bool cmyk = cinfo.out_color_space == JCS_CMYK;
+    const int width = static_cast<int>(cinfo.output_width);
+    const std::size_t cmykStride = static_cast<std::size_t>(width) * 4;
+    JSAMPROW rows[kRowBatch];
+    while (cinfo.output_scanline < cinfo.output_height) {
+        const int first = static_cast<int>(cinfo.output_scanline);
+        const int count = std::min(kRowBatch, bitmap.height() - first);
+        for (int i = 0; i < count; ++i) {
+            rows[i] =
+                cmyk ? cmykRow + cmykStride * static_cast<std::size_t>(i) : bitmap.row(first + i);
+        }
+        const int got =
+            static_cast<int>(jpeg_read_scanlines(&cinfo, rows, static_cast<JDIMENSION>(count)));
+        if (cmyk) {
+            for (int i = 0; i < got; ++i) {
+                cmykToBgr(rows[i], bitmap.row(first + i), width, cinfo.saw_Adobe_marker);
+            }
+        }
+    }
+}
+
+} // namespace
+
+Picture readJpeg(ByteView data) {
+    Picture picture;
+    picture.format = "JPEG";
+    std::unique_ptr<std::uint8_t[]> cmykRows;
+    jpeg_decompress_struct cinfo{};
+    ErrorManager errors{};
+    cinfo.err = useErrorManager(errors);
+    DecompressGuard guard(cinfo);
+    if (setjmp(errors.jump)) {
+        if (errors.truncated) {
+            throw Error("truncated JPEG data");
+        }
+        throw Error(std::string("invalid JPEG data: ") + errors.message);
+    }
+
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, data.data(), static_cast<unsigned long>(data.size()));
+    jpeg_save_markers(&cinfo, JPEG_APP0 + 1, 0xFFFF);
+    jpeg_save_markers(&cinfo, JPEG_APP0 + 2, 0xFFFF);
+    jpeg_read_header(&cinfo, TRUE);
+    checkDimensions(cinfo.image_width, cinfo.image_height);
+
+    switch (cinfo.jpeg_color_space) {
+    case JCS_CMYK:
+    case JCS_YCCK:
+        cinfo.out_color_space = JCS_CMYK;
+        picture.bitsPerPixel = 32;
+        break;
+    case JCS_GRAYSCALE:
+        cinfo.out_color_space = JCS_EXT_BGR;
+        picture.bitsPerPixel = 8;
+        break;
+    default:
+        cinfo.out_color_space = JCS_EXT_BGR;
+        picture.bitsPerPixel = 24;
+        break;
+    }
+    keepMetadata(cinfo, picture);
+
+    const int width = static_cast<int>(cinfo.image_width);
+    const int height = static_cast<int>(cinfo.image_height);
+    picture.color = FastBitmap(width, height, FastBitmap::Uninitialized{});
+    if (cinfo.out_color_space == JCS_CMYK) {
+        cmykRows = std::make_unique_for_overwrite<std::uint8_t[]>(static_cast<std::size_t>(width) *
+                                                                  4 * kRowBatch);
+    }
+    jpeg_start_decompress(&cinfo);
+    readRows(cinfo, picture.color, cmykRows.get());
+    jpeg_finish_decompress(&cinfo);
+    return picture;
+}
+
+} // namespace lumigraf::jpeg

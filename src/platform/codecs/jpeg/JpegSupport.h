@@ -1,0 +1,28 @@
+#pragma once
+
+#include "../../Codec.h"
+
+#include <csetjmp>
+#include <cstddef>
+#include <cstdio>
+#include <jpeglib.h>
+
+namespace lumigraf::jpeg {
+
+// libjpeg reports a fatal error by calling error_exit, which must not return. Ours
+// keeps the message and jumps back to the setjmp of the entry function that made
+// the libjpeg object, which then throws. Nothing is ever printed.
+struct ErrorManager {
+    jpeg_error_mgr pub; // first, so libjpeg's pointer is also ours
+    std::jmp_buf jump;
+    bool truncated;
+    char message[JMSG_LENGTH_MAX];
+};
+
+// Points the object's error handling at manager.
+jpeg_error_mgr* useErrorManager(ErrorManager& manager);
+
+Picture readJpeg(ByteView data);
+void writeJpeg(const Picture& picture, const WriteOptions& options, Bytes& out);
+
+} // namespace lumigraf::jpeg
