@@ -1,16 +1,15 @@
-#include "../../Codec.h"
-#include "../../Error.h"
+#include "PngSupport.h"
 
 namespace lumigraf {
 
 namespace {
 
-bool matches(ByteView) { return false; }
-
-Picture read(ByteView) { throw Error("the PNG reader is not available yet"); }
+bool matches(ByteView head) {
+    return head.size() >= 8 && png_sig_cmp(head.data(), 0, 8) == 0;
+}
 
 } // namespace
 
-extern const Codec pngCodec{"PNG", {"png"}, matches, read, nullptr};
+extern const Codec pngCodec{"PNG", {"png"}, matches, png::readPicture, png::writePicture};
 
 } // namespace lumigraf
