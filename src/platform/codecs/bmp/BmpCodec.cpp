@@ -1,16 +1,15 @@
-#include "../../Codec.h"
-#include "../../Error.h"
+#include "BmpSupport.h"
 
 namespace lumigraf {
 
 namespace {
 
-bool matches(ByteView) { return false; }
-
-Picture read(ByteView) { throw Error("the BMP reader is not available yet"); }
+bool matches(ByteView head) {
+    return head.size() >= 2 && head[0] == 'B' && head[1] == 'M';
+}
 
 } // namespace
 
-extern const Codec bmpCodec{"BMP", {"bmp"}, matches, read, nullptr};
+extern const Codec bmpCodec{"BMP", {"bmp", "dib"}, matches, bmp::readPicture, bmp::writePicture};
 
 } // namespace lumigraf
