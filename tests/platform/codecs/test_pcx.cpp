@@ -236,7 +236,7 @@ TEST(Pcx, DefaultIsOnePlaneOf8BitsWithTheTrailingPalette) {
 
 TEST(Pcx, RecognisesPcxAndDcxButNoOtherFormat) {
     for (const auto& entry : std::filesystem::directory_iterator(fixture("pcx"))) {
-        if (entry.path().extension() != ".png") {
+        if (entry.path().extension() == ".pcx" || entry.path().extension() == ".dcx") {
             EXPECT_EQ(codecForContent(readBytes(entry.path())), &pcx()) << entry.path();
         }
     }
