@@ -161,35 +161,47 @@ TEST(Jp2, TruncatedDataIsAnError) {
     }
 }
 
-// Writes a big-endian value into a SIZ field of the bare codestream fixture.
-void patch(Bytes& data, std::size_t offset, std::uint32_t value, int bytes = 4) {
-    for (int i = 0; i < bytes; ++i) {
-        data[offset + i] = static_cast<std::uint8_t>(value >> (8 * (bytes - 1 - i)));
-    }
-}
-
 // Offsets in the codestream: SOC and SIZ markers, Lsiz, Rsiz, then these.
-constexpr std::size_t kXsiz = 8, kYsiz = 12, kXTsiz = 24, kYTsiz = 28, kCsiz = 40;
+constexpr std::size_t kLsiz = 4, kXsiz = 8, kYsiz = 12, kXTsiz = 24, kYTsiz = 28, kCsiz = 40;
+
+struct Field {
+    std::size_t offset;
+    std::uint32_t value;
+    int bytes = 4;
+};
 
 TEST(Jp2, HostileHeadersAreRefusedBeforeAllocation) {
     struct Case {
         const char* what;
-        std::vector<std::pair<std::size_t, std::uint32_t>> fields;
+        std::vector<Field> fields;
         const char* message;
     };
     const std::vector<Case> cases = {
         {"100000 x 100000",
          {{kXsiz, 100000}, {kYsiz, 100000}, {kXTsiz, 100000}, {kYTsiz, 100000}},
          "too large"},
+        {"five components of 16000 x 16000",
+         {{kXsiz, 16000},
+          {kYsiz, 16000},
+          {kXTsiz, 16000},
+          {kYTsiz, 16000},
+          {kCsiz, 5, 2},
+          {kLsiz, 38 + 3 * 5, 2}},
+         "too large"},
         {"no pixels", {{kXsiz, 0}}, "empty image area"},
         {"60000 tiles", {{kXsiz, 16000}, {kYsiz, 16000}, {kXTsiz, 64}, {kYTsiz, 64}}, "tiling"},
         {"tile of width 0", {{kXTsiz, 0}}, "tile grid"},
+        {"components disagreeing with the segment length", {{kCsiz, 300, 2}}, "SIZ"},
+        {"300 components", {{kCsiz, 300, 2}, {kLsiz, 38 + 3 * 300, 2}}, "component count"},
     };
     const Bytes original = readBytes(fixture("jp2/rose-rgb-tiled-32x16-3-levels.j2k"));
     for (const Case& c : cases) {
         Bytes data = original;
-        for (const auto& [offset, value] : c.fields) {
-            patch(data, offset, value);
+        for (const Field& field : c.fields) {
+            for (int i = 0; i < field.bytes; ++i) {
+                data[field.offset + i] =
+                    static_cast<std::uint8_t>(field.value >> (8 * (field.bytes - 1 - i)));
+            }
         }
         try {
             jp2Codec.read(data);
@@ -199,13 +211,6 @@ TEST(Jp2, HostileHeadersAreRefusedBeforeAllocation) {
                 << c.what << ": " << e.what();
         }
     }
-    // A component count that disagrees with the segment's length, and one that agrees
-    // but is far beyond any picture.
-    Bytes data = original;
-    patch(data, kCsiz, 300, 2);
-    EXPECT_THROW(jp2Codec.read(data), Error);
-    patch(data, 4, 38 + 3 * 300, 2);
-    EXPECT_THROW(jp2Codec.read(data), Error);
 }
 
 TEST(Jp2, EmptyOrGarbageDataIsAnError) {

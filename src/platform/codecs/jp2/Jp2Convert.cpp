@@ -36,7 +36,8 @@ public:
         return std::clamp<std::int64_t>(value, 0, m_max);
     }
     std::uint8_t byte(int x, int y) const {
-        return static_cast<std::uint8_t>((sample(x, y) * 255 + m_max / 2) / m_max);
+        const std::int64_t value = sample(x, y);
+        return static_cast<std::uint8_t>(m_max == 255 ? value : (value * 255 + m_max / 2) / m_max);
     }
     double unit(int x, int y) const { return double(sample(x, y)) / double(m_max); }
     // The centre of the range, where chroma is neutral, on the 0..1 scale.

@@ -121,6 +121,13 @@ CodestreamSize readCodestreamSize(ByteView data, Container container) {
     if (components > kMaxComponents) {
         throw Error("unsupported JPEG 2000 component count " + std::to_string(components));
     }
+    // OpenJPEG holds every component at 32 bits a sample; beyond four full-size
+    // components a picture at our size limit would need tens of gigabytes.
+    if (std::uint64_t(size.width) * size.height * components > kMaxPixels * 4) {
+        throw Error("the picture is too large (" + std::to_string(size.width) + " x " +
+                    std::to_string(size.height) + " pixels, " + std::to_string(components) +
+                    " components)");
+    }
     if (tileWidth == 0 || tileHeight == 0 || tileLeft > imageLeft || tileTop > imageTop) {
         throw Error("damaged JPEG 2000 data (bad tile grid)");
     }
