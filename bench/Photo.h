@@ -1,0 +1,26 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace lumigraf::bench {
+
+// A folder for the run's files, removed with the object.
+class ScratchDir {
+public:
+    ScratchDir();
+    ~ScratchDir();
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+    std::string file(const std::string& name) const { return (m_path / name).string(); }
+
+private:
+    std::filesystem::path m_path;
+};
+
+// Writes a 4000 x 3000 camera-like JPEG (quality 90, EXIF with a maker, a date and a
+// thumbnail) made from a photograph that a Debian wallpaper package installs.
+// Throws lumigraf::Error when no such photograph is installed.
+void makeCameraPhoto(const std::string& path);
+
+} // namespace lumigraf::bench
