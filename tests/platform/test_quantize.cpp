@@ -136,20 +136,24 @@ TEST(Palettes, OptimizedPaletteEndsWithTheSystemColours) {
 }
 
 TEST(Mapping, NearestIsTheExactNearestColour) {
-    const FastBitmap image = noiseBitmap(120, 90, 3);
     std::vector<Rgb> palette = quantize::webPalette();
     palette.resize(200); // an irregular palette
     palette.push_back({1, 2, 3});
-    const IndexedImage indexed = quantize::mapNearest(image, palette);
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            const Rgb pixel = pixelAt(image, x, y);
+    struct Case {
+        int width, height, step; // every step-th pixel is checked
+    };
+    // Sizes that pick each size of the lookup cache.
+    for (Case c : {Case{40, 30, 1}, Case{120, 90, 1}, Case{513, 512, 61}}) {
+        const FastBitmap image = noiseBitmap(c.width, c.height, static_cast<unsigned>(c.width));
+        const IndexedImage indexed = quantize::mapNearest(image, palette);
+        for (int i = 0; i < c.width * c.height; i += c.step) {
+            const Rgb pixel = pixelAt(image, i % c.width, i / c.width);
             int best = 1 << 30;
-            for (Rgb c : palette) {
-                best = std::min(best, squaredDistance(c, pixel));
+            for (Rgb colour : palette) {
+                best = std::min(best, squaredDistance(colour, pixel));
             }
-            const Rgb chosen = palette[indexed.indices[static_cast<std::size_t>(y * 120 + x)]];
-            ASSERT_EQ(squaredDistance(chosen, pixel), best) << x << "," << y;
+            const Rgb chosen = palette[indexed.indices[static_cast<std::size_t>(i)]];
+            ASSERT_EQ(squaredDistance(chosen, pixel), best) << c.width << " pixel " << i;
         }
     }
 }

@@ -57,7 +57,7 @@ int divideRounded(int numerator, int divisor) {
 IndexedImage diffuse(const FastBitmap& image, const std::vector<Rgb>& palette,
                      const Kernel& kernel) {
     IndexedImage out = emptyResult(image, palette);
-    NearestColor nearest(palette);
+    NearestColor nearest(palette, out.indices.size());
     const int width = image.width();
     const std::size_t rowSize = static_cast<std::size_t>(width + 2 * kMargin) * 3;
     std::vector<int> errors(rowSize * kRows, 0);
@@ -104,7 +104,7 @@ IndexedImage diffuse(const FastBitmap& image, const std::vector<Rgb>& palette,
 
 IndexedImage mapNearest(const FastBitmap& image, const std::vector<Rgb>& palette) {
     IndexedImage out = emptyResult(image, palette);
-    NearestColor nearest(palette);
+    NearestColor nearest(palette, out.indices.size());
     for (int y = 0; y < image.height(); ++y) {
         const std::uint8_t* p = image.row(y);
         std::uint8_t* dst = out.indices.data() + static_cast<std::size_t>(y) * image.width();

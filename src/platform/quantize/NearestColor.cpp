@@ -7,8 +7,20 @@
 
 namespace lumigraf::quantize {
 
-NearestColor::NearestColor(const std::vector<Rgb>& palette)
-    : m_keys(std::size_t(1) << 18, 0), m_values(std::size_t(1) << 18, 0) {
+namespace {
+
+int cacheBits(std::size_t pixels) {
+    if (pixels <= 4096) {
+        return 4;
+    }
+    return pixels <= 262144 ? 5 : 6;
+}
+
+} // namespace
+
+NearestColor::NearestColor(const std::vector<Rgb>& palette, std::size_t pixels)
+    : m_bits(cacheBits(pixels)), m_keys(std::size_t(1) << (3 * m_bits), 0),
+      m_values(m_keys.size(), 0) {
     if (palette.empty() || palette.size() > 256) {
         throw Error("a palette must hold 1 to 256 colours, not " + std::to_string(palette.size()));
     }

@@ -2,6 +2,7 @@
 
 #include "../Picture.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -14,14 +15,17 @@ namespace lumigraf::quantize {
 class NearestColor {
 public:
     // The palette must hold 1 to 256 colours; throws Error otherwise.
-    explicit NearestColor(const std::vector<Rgb>& palette);
+    // The cache grows with the number of pixels to be looked up.
+    NearestColor(const std::vector<Rgb>& palette, std::size_t pixels);
 
     std::uint8_t operator()(int r, int g, int b) {
         const std::uint32_t rgb = (static_cast<std::uint32_t>(r) << 16) |
                                   (static_cast<std::uint32_t>(g) << 8) |
                                   static_cast<std::uint32_t>(b);
-        const std::uint32_t slot =
-            ((rgb >> 6) & 0x3f000u) | ((rgb >> 4) & 0xfc0u) | ((rgb >> 2) & 0x3fu);
+        const int drop = 8 - m_bits;
+        const std::uint32_t slot = (static_cast<std::uint32_t>(r >> drop) << (2 * m_bits)) |
+                                   (static_cast<std::uint32_t>(g >> drop) << m_bits) |
+                                   static_cast<std::uint32_t>(b >> drop);
         if (m_keys[slot] != (rgb | kValid)) {
             m_keys[slot] = rgb | kValid;
             m_values[slot] = search(r, g, b);
@@ -41,6 +45,7 @@ private:
 
     std::uint8_t search(int r, int g, int b) const;
 
+    int m_bits; // top bits of each channel that pick a cache slot
     std::vector<Entry> m_byGreen;
     std::vector<std::uint32_t> m_keys;  // the exact colour held in each slot, with kValid
     std::vector<std::uint8_t> m_values; // its palette index
