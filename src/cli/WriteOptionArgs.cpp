@@ -13,7 +13,10 @@ const char* const kWriteOptionsHelp =
     "                     format holds one\n"
     "  --dither D         none, stucki or floyd: how colours are reduced to a palette\n"
     "  --compression C    TIFF compression: none, lzw, jpeg or zip\n"
-    "  --transparent RRGGBB  GIF: the colour written as transparent\n";
+    "  --transparent RRGGBB  GIF: the colour written as transparent; ICO: the colour\n"
+    "                     whose pixels the icon leaves see-through\n"
+    "  --rle              TGA: run-length compression\n"
+    "  --icon-size N      ICO: 16, 32 (default) or 64 pixels square\n";
 
 namespace {
 
@@ -32,8 +35,7 @@ Rgb parseColour(const std::string& option, std::string text) {
         text.erase(0, 1);
     }
     unsigned int value = 0;
-    const auto [end, error] =
-        std::from_chars(text.data(), text.data() + text.size(), value, 16);
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, 16);
     if (text.size() != 6 || error != std::errc() || end != text.data() + text.size()) {
         throw UsageError(option + " takes a colour as RRGGBB, for example FF0000 for red");
     }
@@ -48,8 +50,13 @@ WriteOptions takeWriteOptions(std::vector<std::string>& args) {
     std::vector<std::string> rest;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& word = args[i];
+        if (word == "--rle") {
+            options.rle = true;
+            continue;
+        }
         const bool known = word == "--quality" || word == "--bits" || word == "--dither" ||
-                           word == "--compression" || word == "--transparent";
+                           word == "--compression" || word == "--transparent" ||
+                           word == "--icon-size";
         if (!known) {
             rest.push_back(word);
             continue;
@@ -62,8 +69,8 @@ WriteOptions takeWriteOptions(std::vector<std::string>& args) {
             options.quality = parseInt(word, value, 1, 100);
         } else if (word == "--bits") {
             options.bits = parseInt(word, value, 1, 32);
-            if (options.bits != 1 && options.bits != 4 && options.bits != 8 &&
-                options.bits != 24 && options.bits != 32) {
+            if (options.bits != 1 && options.bits != 4 && options.bits != 8 && options.bits != 24 &&
+                options.bits != 32) {
                 throw UsageError("--bits takes 1, 4, 8, 24 or 32, not \"" + value + "\"");
             }
         } else if (word == "--dither") {
@@ -88,6 +95,11 @@ WriteOptions takeWriteOptions(std::vector<std::string>& args) {
             } else {
                 throw UsageError("--compression takes none, lzw, jpeg or zip, not \"" + value +
                                  "\"");
+            }
+        } else if (word == "--icon-size") {
+            options.iconSize = parseInt(word, value, 16, 64);
+            if (options.iconSize != 16 && options.iconSize != 32 && options.iconSize != 64) {
+                throw UsageError("--icon-size takes 16, 32 or 64, not \"" + value + "\"");
             }
         } else {
             options.transparent = parseColour(word, value);

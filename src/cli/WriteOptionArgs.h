@@ -8,8 +8,8 @@
 namespace lumigraf::cli {
 
 // Takes the writer options (--quality, --bits, --dither, --compression,
-// --transparent) out of args, leaving the other words in order. Throws UsageError
-// for a bad value.
+// --transparent, --rle, --icon-size) out of args, leaving the other words in order.
+// Throws UsageError for a bad value.
 WriteOptions takeWriteOptions(std::vector<std::string>& args);
 
 // The help lines describing those options.

@@ -149,3 +149,20 @@ TEST(Cli, ConvertAppliesWriterOptions) {
     ASSERT_EQ(cli({"convert", kSample, large, "--quality", "95"}).status, 0);
     EXPECT_LT(readBytes(small).size(), readBytes(large).size());
 }
+
+TEST(Cli, ConvertTakesTargaAndIconOptions) {
+    TempDir dir;
+    const std::string tga = dir.file("packed.tga");
+    ASSERT_EQ(cli({"convert", kSample, tga, "--rle"}).status, 0);
+    EXPECT_EQ(readBytes(tga)[2], 10) << "run-length true colour";
+    const std::string icon = dir.file("small.ico");
+    const auto run = cli({"convert", kSample, icon, "--icon-size", "16", "--bits", "8"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const Picture back = loadPicture(icon);
+    EXPECT_EQ(back.width(), 16);
+    EXPECT_EQ(back.height(), 16);
+    EXPECT_EQ(back.bitsPerPixel, 8);
+    for (const char* size : {"20", "0", "big"}) {
+        EXPECT_EQ(cli({"convert", kSample, icon, "--icon-size", size}).status, 2) << size;
+    }
+}
