@@ -230,6 +230,9 @@ TEST(GifReader, AcceptsAMissingTrailer) {
     const Picture picture = readGif(data);
     EXPECT_EQ(picture.frames.size(), 3u);
     EXPECT_EQ(picture.frames[2].control.delay, 30);
+    // Padding in place of the trailer is ignored as well.
+    data.insert(data.end(), 16, 0);
+    EXPECT_EQ(readGif(data).frames.size(), 3u);
 }
 
 TEST(GifReader, TruncatedDataIsAnErrorOrEndsAtAWholeFrame) {
@@ -319,6 +322,18 @@ TEST(GifReader, FramesWithTooFewOrTooManyPixelsDoNotCrash) {
     }
 }
 
+TEST(GifReader, FrameWithoutPixelsIsKeptButNotShown) {
+    for (auto [width, height] : {std::pair{0, 6}, std::pair{10, 0}}) {
+        const Picture picture = readGif(patchedSingleFrame(10, 6, 0, 0, width, height));
+        ASSERT_EQ(picture.frames.size(), 1u);
+        EXPECT_TRUE(picture.frames[0].indices.empty());
+        EXPECT_EQ(picture.width(), 10);
+        ASSERT_TRUE(picture.hasAlpha());
+        EXPECT_EQ(std::count(picture.alpha.begin(), picture.alpha.end(), 0), 60);
+        EXPECT_TRUE(composeFrames(picture).empty());
+    }
+}
+
 TEST(GifReader, DamagedBytesNeverCrash) {
     const Bytes original = animationFixture();
     std::mt19937 random(7);
@@ -352,7 +367,7 @@ FastBitmap allColours(int count) {
 TEST(GifWriter, EightBitsKeepUpTo256ColoursExactly) {
     for (const FastBitmap& image :
          {blockBitmap(31, 17, {kRed, kGreen, kBlue, {1, 2, 3}, {200, 100, 50}}), allColours(256),
-          allColours(1)}) {
+          allColours(1), gradientBitmap(1, 1), gradientBitmap(7, 1)}) {
         for (int bits : {0, 8, 24}) {
             WriteOptions options;
             options.bits = bits;
