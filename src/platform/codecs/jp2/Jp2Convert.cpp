@@ -84,7 +84,9 @@ Model modelOf(const opj_image_t& image, const std::vector<int>& colourIndices) {
     case OPJ_CLRSPC_EYCC:
         return colourComponents >= 3 ? Model::Ycc : Model::Grey;
     case OPJ_CLRSPC_CMYK:
-        return colourComponents >= 4 ? Model::Cmyk : Model::Grey;
+        return colourComponents >= 4   ? Model::Cmyk
+               : colourComponents >= 3 ? Model::Rgb
+                                       : Model::Grey;
     default:
         return colourComponents >= 3 ? Model::Rgb : Model::Grey;
     }
@@ -164,6 +166,11 @@ Picture toPicture(const opj_image_t& image) {
         } else {
             colourIndices.push_back(static_cast<int>(i));
         }
+    }
+    if (colourIndices.empty()) {
+        // A lone component marked as opacity still has to be shown as something.
+        colourIndices.push_back(alphaIndex);
+        alphaIndex = -1;
     }
     const Model model = modelOf(image, colourIndices);
     const int colourCount = colourComponentsOf(model);

@@ -144,10 +144,12 @@ ImagePtr decodeImage(ByteView data, Container container) {
     if (!opj_setup_decoder(codec.get(), &parameters) ||
         // Strict mode makes a codestream that stops early an error rather than
         // a picture with its missing part left grey.
-        !opj_decoder_set_strict_mode(codec.get(), OPJ_TRUE) ||
-        !opj_codec_set_threads(codec.get(), 1)) {
+        !opj_decoder_set_strict_mode(codec.get(), OPJ_TRUE)) {
         fail(messages, source);
     }
+    // One thread whatever OPJ_NUM_THREADS says; a library built without threads
+    // refuses the call and decodes on this thread anyway.
+    opj_codec_set_threads(codec.get(), 1);
 
     StreamPtr stream = openStream(source);
     opj_image_t* header = nullptr;
