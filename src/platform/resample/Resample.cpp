@@ -26,6 +26,13 @@ void resampleRows(const resample::ConstPixelRows& src, const resample::PixelRows
         resample::nearestStretch(src, dst);
         return;
     case ResampleFilter::Box:
+        // Enlarging, the box around each centre holds exactly the source pixel under it.
+        if (dst.width >= src.width && dst.height >= src.height) {
+            resample::nearestStretch(src, dst);
+            return;
+        }
+        resample::resampleSeparable(src, dst, filter);
+        return;
     case ResampleFilter::Lanczos3:
         resample::resampleSeparable(src, dst, filter);
         return;
