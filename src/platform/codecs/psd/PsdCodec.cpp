@@ -1,13 +1,18 @@
-#include "../../Codec.h"
-#include "../../Error.h"
+#include "PsdFormat.h"
+
+#include <cstring>
 
 namespace lumigraf {
 
 namespace {
 
-bool matches(ByteView) { return false; }
+bool matches(ByteView head) {
+    return head.size() >= 4 && std::memcmp(head.data(), "8BPS", 4) == 0;
+}
 
-Picture read(ByteView) { throw Error("the PSD reader is not available yet"); }
+Picture read(ByteView data) {
+    return psd::decodeComposite(psd::parseDocument(data));
+}
 
 } // namespace
 
