@@ -257,3 +257,29 @@ TEST(JpegReader, HugeDimensionsAreRefusedBeforeAllocating) {
         EXPECT_NE(std::string(e.what()).find("too large"), std::string::npos) << e.what();
     }
 }
+
+TEST(JpegReader, FloodOfProgressiveScansIsRefused) {
+    // The last scan of the file repeated hundreds of times: each costs a full pass.
+    const Bytes whole = readBytes(fixture("jpeg/quadrants-progressive.jpg"));
+    std::size_t lastScan = 0;
+    for (std::size_t i = 2; i + 1 < whole.size(); ++i) {
+        if (whole[i] == 0xFF && whole[i + 1] == 0xDA) {
+            lastScan = i;
+        }
+    }
+    ASSERT_NE(lastScan, 0u);
+    const auto scanBegin = whole.begin() + static_cast<long>(lastScan);
+    const auto scanEnd = whole.end() - 2; // before the end marker
+    Bytes flood(whole.begin(), scanEnd);
+    for (int i = 0; i < 600; ++i) {
+        flood.insert(flood.end(), scanBegin, scanEnd);
+    }
+    flood.push_back(0xFF);
+    flood.push_back(0xD9);
+    try {
+        jpeg().read(flood);
+        FAIL() << "no error";
+    } catch (const Error& e) {
+        EXPECT_NE(std::string(e.what()).find("scans"), std::string::npos) << e.what();
+    }
+}

@@ -13,6 +13,9 @@ namespace lumigraf::jpeg {
 namespace {
 
 constexpr int kRowBatch = 16;
+// Real progressive files have a dozen scans; each scan costs a pass over the whole
+// picture, so a small file repeating scans could keep the reader busy for hours.
+constexpr int kMaxScans = 500;
 constexpr std::uint8_t kExifSignature[] = {'E', 'x', 'i', 'f', 0, 0};
 
 // Destroys the libjpeg object however the entry function is left. A zeroed object
@@ -50,6 +53,13 @@ void cmykToBgr(const std::uint8_t* cmyk, std::uint8_t* bgr, int width, bool inve
         bgr[0] = multiply255(y, k);
         bgr[1] = multiply255(m, k);
         bgr[2] = multiply255(c, k);
+    }
+}
+
+void limitScans(j_common_ptr cinfo) {
+    const auto* decompress = reinterpret_cast<j_decompress_ptr>(cinfo);
+    if (decompress->input_scan_number > kMaxScans) {
+        fail(cinfo, "too many progressive scans");
     }
 }
 
@@ -117,6 +127,8 @@ Picture readJpeg(ByteView data) {
     std::unique_ptr<std::uint8_t[]> cmykRows;
     jpeg_decompress_struct cinfo{};
     ErrorManager errors{};
+    jpeg_progress_mgr progress{};
+    progress.progress_monitor = limitScans;
     cinfo.err = useErrorManager(errors);
     DecompressGuard guard(cinfo);
     if (setjmp(errors.jump)) {
@@ -127,6 +139,7 @@ Picture readJpeg(ByteView data) {
     }
 
     jpeg_create_decompress(&cinfo);
+    cinfo.progress = &progress;
     jpeg_mem_src(&cinfo, data.data(), static_cast<unsigned long>(data.size()));
     jpeg_save_markers(&cinfo, JPEG_APP0 + 1, 0xFFFF);
     jpeg_save_markers(&cinfo, JPEG_APP0 + 2, 0xFFFF);

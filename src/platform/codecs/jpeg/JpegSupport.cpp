@@ -36,6 +36,12 @@ void outputMessage(j_common_ptr) {}
 
 } // namespace
 
+void fail(j_common_ptr cinfo, const char* message) {
+    ErrorManager& manager = managerOf(cinfo);
+    std::snprintf(manager.message, sizeof manager.message, "%s", message);
+    std::longjmp(manager.jump, 1);
+}
+
 jpeg_error_mgr* useErrorManager(ErrorManager& manager) {
     jpeg_std_error(&manager.pub);
     manager.pub.error_exit = errorExit;

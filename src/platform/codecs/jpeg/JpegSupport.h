@@ -22,6 +22,9 @@ struct ErrorManager {
 // Points the object's error handling at manager.
 jpeg_error_mgr* useErrorManager(ErrorManager& manager);
 
+// Ends the libjpeg call in progress with our own message, as error_exit does.
+[[noreturn]] void fail(j_common_ptr cinfo, const char* message);
+
 Picture readJpeg(ByteView data);
 void writeJpeg(const Picture& picture, const WriteOptions& options, Bytes& out);
 
