@@ -447,9 +447,15 @@ TEST(Ico, HostileFilesGiveAnErrorWithoutAllocating) {
         {"negative height", patched(entry + 8, 0xFFFFFFFC)},
         {"16-bit colour", patched(entry + 12, 0x100001)},
         {"run-length compression", patched(entry + 16, 1)},
+        {"PNG entry claiming 3722309101 x 4008636142",
+         iconFile(
+             {Bytes{0x89, 'P', 'N',  'G',  0x0D, 0x0A, 0x1A, 0x0A, 0,    0,    0, 13, 'I', 'H',
+                    'D',  'R', 0xDD, 0xDD, 0xDD, 0xED, 0xEE, 0xEE, 0xEE, 0xEE, 8, 6,  0,   0,
+                    0,    0,   0,    0,    0,    0,    0,    0,    0,    0,    0, 0,  0,   0}})},
         {"truncated PNG entry",
-         iconFile({Bytes{0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0,  0, 0, 13, 'I', 'H', 'D',
-                         'R',  0,   0,   0,   16,   0,    0,    0,    16, 8, 6, 0,  0,   0}})},
+         iconFile({Bytes{0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0,  0, 13, 'I', 'H',
+                         'D',  'R', 0,   0,   0,    16,   0,    0,    0, 16, 8, 6,  0,   0,
+                         0,    0,   0,   0,   0,    0,    0,    0,    0, 0,  0, 0}})},
     };
     for (const auto& c : cases) {
         EXPECT_THROW(ico().read(c.file), Error) << c.what;

@@ -41,7 +41,11 @@ std::optional<Candidate> probe(ByteView bytes) {
     Candidate candidate{bytes};
     if (std::memcmp(bytes.data(), kPngSignature, 8) == 0) {
         candidate.png = true;
-        candidate.pixels = std::int64_t(be32(bytes.data() + 16)) * be32(bytes.data() + 20);
+        // PNG sizes stop below 2^31, which keeps the product from overflowing.
+        const auto side = [&](std::size_t at) {
+            return std::int64_t(std::min<std::uint32_t>(be32(bytes.data() + at), 0x7FFFFFFF));
+        };
+        candidate.pixels = side(16) * side(20);
         candidate.bits = bytes[24] * pngChannels(bytes[25]);
         return candidate;
     }
