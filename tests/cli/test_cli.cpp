@@ -13,7 +13,7 @@ using namespace lumigraf::test;
 
 namespace {
 
-struct Run {
+struct CliRun {
     int status = -1;
     std::string out;
     std::string err;
@@ -34,7 +34,7 @@ std::string slurp(const std::string& path) {
     return text.str();
 }
 
-Run cli(const std::vector<std::string>& args) {
+CliRun cli(const std::vector<std::string>& args) {
     TempDir dir;
     std::string command = quote(LUMIGRAF_CLI);
     for (const std::string& arg : args) {
@@ -42,7 +42,7 @@ Run cli(const std::vector<std::string>& args) {
     }
     command += " >" + quote(dir.file("out")) + " 2>" + quote(dir.file("err")) + " </dev/null";
     const int raw = std::system(command.c_str());
-    Run run;
+    CliRun run;
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     run.out = slurp(dir.file("out"));
     run.err = slurp(dir.file("err"));
@@ -69,7 +69,7 @@ TEST(Cli, UsageErrorsExitWithTwo) {
         {"convert", "a.jpg", "b.xyz"},
     };
     for (const auto& args : cases) {
-        const Run run = cli(args);
+        const CliRun run = cli(args);
         EXPECT_EQ(run.status, 2) << (args.empty() ? "" : args[0]) << " " << run.err;
         EXPECT_FALSE(run.err.empty());
     }
@@ -77,7 +77,7 @@ TEST(Cli, UsageErrorsExitWithTwo) {
 
 TEST(Cli, HelpForEveryCommand) {
     for (const char* command : {"info", "convert"}) {
-        const Run run = cli({command, "--help"});
+        const CliRun run = cli({command, "--help"});
         EXPECT_EQ(run.status, 0);
         EXPECT_NE(run.out.find("Usage: lumigraf-cli"), std::string::npos);
     }
@@ -88,7 +88,7 @@ TEST(Cli, InfoPrintsOneObjectPerFileAndReportsFailures) {
     TempDir dir;
     const std::string broken = dir.file("broken.jpg");
     writeBytes(broken, Bytes{0xFF, 0xD8, 0xFF, 0xE0, 0, 16});
-    const Run run = cli({"info", kSample, broken});
+    const CliRun run = cli({"info", kSample, broken});
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find(broken), std::string::npos) << run.err;
     EXPECT_EQ(run.err.find(kSample), std::string::npos);
@@ -115,7 +115,7 @@ TEST(Cli, ConvertWritesLosslessTrueColourByDefault) {
     savePicture(source, input, WriteOptions{});
     for (const char* ext : {"png", "bmp", "tif"}) {
         const std::string output = dir.file(std::string("out.") + ext);
-        const Run run = cli({"convert", input, output});
+        const CliRun run = cli({"convert", input, output});
         ASSERT_EQ(run.status, 0) << run.err;
         const Picture back = loadPicture(output);
         EXPECT_EQ(maxDifference(back.color, source.color), 0) << ext;
@@ -130,7 +130,7 @@ TEST(Cli, ConvertFailureKeepsExistingOutputAndSaysWhy) {
     const std::string output = dir.file("keep.png");
     const Bytes old = {'o', 'l', 'd'};
     writeBytes(output, old);
-    const Run run = cli({"convert", dir.file("missing.jpg"), output});
+    const CliRun run = cli({"convert", dir.file("missing.jpg"), output});
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("missing.jpg"), std::string::npos);
     EXPECT_EQ(readBytes(output), old);
