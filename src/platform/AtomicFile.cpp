@@ -2,13 +2,15 @@
 
 #include "Error.h"
 
+#include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 namespace lumigraf {
 
@@ -32,11 +34,20 @@ std::string systemMessage(int error) {
 // Removes the temporary file unless the write reached the rename.
 class TempFile {
 public:
-    explicit TempFile(std::string pattern) : m_path(std::move(pattern)) {
-        std::vector<char> name(m_path.begin(), m_path.end());
-        name.push_back('\0');
-        m_fd = ::mkstemp(name.data());
-        m_path.assign(name.data());
+    // Opened with mode 0666 so that the umask gives a new file the usual
+    // permissions (mkstemp would make it private to its owner).
+    explicit TempFile(const std::string& prefix) {
+        static std::atomic<unsigned> counter{0};
+        std::random_device random;
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            char suffix[32];
+            std::snprintf(suffix, sizeof suffix, ".%08x%04x", random(), counter++ & 0xFFFF);
+            m_path = prefix + suffix;
+            m_fd = ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (m_fd >= 0 || errno != EEXIST) {
+                return;
+            }
+        }
     }
     ~TempFile() {
         if (m_fd >= 0) {
@@ -70,7 +81,7 @@ void writeFileAtomically(const std::string& path, std::span<const std::uint8_t> 
     namespace fs = std::filesystem;
     const fs::path target(path);
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    TempFile temp((folder / ("." + target.filename().string() + ".XXXXXX")).string());
+    TempFile temp((folder / ("." + target.filename().string())).string());
     if (temp.fd() < 0) {
         throw fileError(path, "cannot write: " + systemMessage(errno));
     }
@@ -91,14 +102,14 @@ void writeFileAtomically(const std::string& path, std::span<const std::uint8_t> 
 
     // An existing file keeps its permissions; a new one gets the usual ones.
     struct stat existing {};
-    if (::stat(path.c_str(), &existing) == 0) {
+    const bool replacing = ::stat(path.c_str(), &existing) == 0;
+    if (replacing) {
         ::fchmod(temp.fd(), existing.st_mode & 07777);
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        ::fchmod(temp.fd(), 0666 & ~mask);
     }
-    if (::fsync(temp.fd()) != 0 || temp.close() != 0) {
+    // Only a replaced file needs the new data on disk before the rename: after a
+    // crash the old picture must still be there or the new one complete. A new
+    // file has nothing to lose, and a flush per picture slows a batch down.
+    if ((replacing && ::fsync(temp.fd()) != 0) || temp.close() != 0) {
         throw fileError(path, "cannot write: " + systemMessage(errno));
     }
     if (::rename(temp.path().c_str(), path.c_str()) != 0) {

@@ -3,7 +3,10 @@
 #include "Limits.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <new>
+#include <sys/mman.h>
 #include <vector>
 
 namespace lumigraf {
@@ -65,7 +68,33 @@ std::vector<Tap> bilinearTaps(int srcSize, int dstSize) {
     return taps;
 }
 
+// The first write to every fresh 4 KB page costs a page fault, which for a
+// photograph-sized bitmap takes longer than decoding into it. Big bitmaps are
+// aligned to 2 MB and offered to the kernel as huge pages.
+constexpr std::size_t kHugePage = std::size_t(2) << 20;
+
+std::uint8_t* allocateBits(std::size_t bytes) {
+    if (bytes >= kHugePage) {
+        const std::size_t rounded = (bytes + kHugePage - 1) & ~(kHugePage - 1);
+        void* bits = std::aligned_alloc(kHugePage, rounded);
+        if (!bits) {
+            throw std::bad_alloc();
+        }
+        ::madvise(bits, rounded, MADV_HUGEPAGE);
+        return static_cast<std::uint8_t*>(bits);
+    }
+    void* bits = std::malloc(bytes == 0 ? 1 : bytes);
+    if (!bits) {
+        throw std::bad_alloc();
+    }
+    return static_cast<std::uint8_t*>(bits);
+}
+
 } // namespace
+
+void FastBitmap::Free::operator()(std::uint8_t* bits) const {
+    std::free(bits);
+}
 
 FastBitmap::FastBitmap(int width, int height) {
     allocate(width, height);
@@ -87,7 +116,7 @@ void FastBitmap::allocate(int width, int height) {
     m_width = width;
     m_height = height;
     m_stride = strideFor(width);
-    m_bits = std::make_unique_for_overwrite<std::uint8_t[]>(byteSize());
+    m_bits.reset(allocateBits(byteSize()));
 }
 
 FastBitmap::FastBitmap(const FastBitmap& other) {
@@ -139,8 +168,7 @@ void FastBitmap::drawTo(FastBitmap& dst, int x, int y) const {
 
 void FastBitmap::drawPartTo(FastBitmap& dst, int x, int y, int width, int height, int srcX,
                             int srcY) const {
-    if (!clipCopy(m_width, m_height, dst.m_width, dst.m_height, x, y, width, height, srcX,
-                  srcY)) {
+    if (!clipCopy(m_width, m_height, dst.m_width, dst.m_height, x, y, width, height, srcX, srcY)) {
         return;
     }
     const std::size_t bytes = static_cast<std::size_t>(width) * 3;

@@ -43,8 +43,7 @@ public:
     // Copies the whole bitmap onto dst with its top-left corner at (x, y), clipped.
     void drawTo(FastBitmap& dst, int x, int y) const;
     // Copies the width x height rectangle at (srcX, srcY) to (x, y) of dst, clipped.
-    void drawPartTo(FastBitmap& dst, int x, int y, int width, int height, int srcX,
-                    int srcY) const;
+    void drawPartTo(FastBitmap& dst, int x, int y, int width, int height, int srcX, int srcY) const;
     // Bilinear resample that fills dst whatever its size.
     void resampleTo(FastBitmap& dst) const;
     // Copies placed at (i * (w + spacing), j * (h + spacing)); gaps keep dst's content.
@@ -55,10 +54,14 @@ public:
 private:
     void allocate(int width, int height);
 
+    struct Free {
+        void operator()(std::uint8_t* bits) const;
+    };
+
     int m_width = 0;
     int m_height = 0;
     std::size_t m_stride = 0;
-    std::unique_ptr<std::uint8_t[]> m_bits;
+    std::unique_ptr<std::uint8_t[], Free> m_bits;
 };
 
 } // namespace lumigraf
