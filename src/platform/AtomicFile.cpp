@@ -44,6 +44,7 @@ public:
             std::snprintf(suffix, sizeof suffix, ".%08x%04x", random(), counter++ & 0xFFFF);
             m_path = prefix + suffix;
             m_fd = ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            m_created = m_fd >= 0;
             if (m_fd >= 0 || errno != EEXIST) {
                 return;
             }
@@ -53,7 +54,7 @@ public:
         if (m_fd >= 0) {
             ::close(m_fd);
         }
-        if (!m_kept) {
+        if (m_created && !m_kept) {
             ::unlink(m_path.c_str());
         }
     }
@@ -72,6 +73,7 @@ public:
 private:
     std::string m_path;
     int m_fd = -1;
+    bool m_created = false;
     bool m_kept = false;
 };
 
