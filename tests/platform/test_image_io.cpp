@@ -152,8 +152,9 @@ TEST(AtomicWrite, MissingFolderAndFullDiskAreReported) {
     EXPECT_TRUE(fs::is_directory(dir.path() / "sub"));
 }
 
-// Every committed fixture, cut anywhere, gives a picture or an Error: never a crash,
-// another exception type, or a sanitizer report.
+// Every committed fixture, whole or cut anywhere, gives a picture or an Error: never
+// a crash, another exception type, a hang or a sanitizer report. Inputs the fuzzers
+// found live under fixtures/fuzz and are replayed here.
 TEST(HostileInput, TruncatedFixturesNeverCrash) {
     const fs::path root = fixture("");
     if (!fs::exists(root)) {
@@ -165,12 +166,12 @@ TEST(HostileInput, TruncatedFixturesNeverCrash) {
         }
         const Bytes data = readBytes(entry.path().string());
         const std::string name = entry.path().filename().string();
-        std::vector<std::size_t> cuts = {0, 1, 2, 4, 8, 16, 32, 64};
+        std::vector<std::size_t> cuts = {data.size(), 0, 1, 2, 4, 8, 16, 32, 64};
         for (int k = 1; k < 16; ++k) {
             cuts.push_back(data.size() * static_cast<std::size_t>(k) / 16);
         }
         for (std::size_t cut : cuts) {
-            if (cut >= data.size()) {
+            if (cut > data.size() || (cut == data.size() && cut != cuts.front())) {
                 continue;
             }
             try {

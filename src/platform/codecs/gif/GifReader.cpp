@@ -18,6 +18,8 @@ constexpr std::size_t kMaxFrames = 10000;
 constexpr std::int64_t kMaxPixelsPerByte = 4096;
 // Total frame pixels kept as indices, whatever the file size.
 constexpr std::int64_t kMaxFramePixels = std::int64_t(1) << 30;
+// Screen area any file may have whatever its size (a small logo on a big screen).
+constexpr std::int64_t kMaxFreeScreenPixels = std::int64_t(1) << 24;
 
 struct MemoryInput {
     ByteView data;
@@ -60,7 +62,7 @@ std::vector<Rgb> paletteOf(const ColorMapObject* map) {
     return palette;
 }
 
-void finishPicture(Picture& picture);
+void finishPicture(Picture& picture, std::int64_t dataSize);
 
 class GifParser {
 public:
@@ -132,7 +134,7 @@ Picture GifParser::parse() {
     if (m_picture.frames.empty()) {
         throw Error("the GIF holds no picture");
     }
-    finishPicture(m_picture);
+    finishPicture(m_picture, static_cast<std::int64_t>(m_input.data.size()));
     return std::move(m_picture);
 }
 
@@ -200,7 +202,12 @@ bool GifParser::readFrame() {
     if (pixels > kMaxPixelsPerByte * static_cast<std::int64_t>(m_input.remaining())) {
         throw Error("truncated GIF data");
     }
+    // The bound holds for all frames together too: many frames that each claim
+    // the whole rest of the file would otherwise add up to gigabytes.
     m_framePixels += pixels;
+    if (m_framePixels > kMaxPixelsPerByte * static_cast<std::int64_t>(m_input.data.size())) {
+        throw Error("truncated GIF data");
+    }
     if (m_framePixels > kMaxFramePixels) {
         throw Error("the GIF's frames are too large");
     }
@@ -256,7 +263,7 @@ int bitsForPalette(std::size_t colours) {
     return colours <= 16 ? 4 : 8;
 }
 
-void finishPicture(Picture& picture) {
+void finishPicture(Picture& picture, std::int64_t dataSize) {
     // Some files state no screen size; the frames then define it.
     if (picture.screenWidth <= 0 || picture.screenHeight <= 0) {
         int width = 0;
@@ -269,6 +276,12 @@ void finishPicture(Picture& picture) {
         picture.screenHeight = height;
     }
     checkDimensions(picture.screenWidth, picture.screenHeight);
+    // A screen far larger than anything the frames could paint is a hostile header.
+    const std::int64_t screenPixels = std::int64_t(picture.screenWidth) * picture.screenHeight;
+    if (screenPixels > std::max(kMaxFreeScreenPixels, kMaxPixelsPerByte * dataSize)) {
+        throw Error("the GIF's screen (" + std::to_string(picture.screenWidth) + " x " +
+                    std::to_string(picture.screenHeight) + ") is too large for its data");
+    }
 
     // The picture is the first frame as it first appears on a white screen; what it
     // leaves uncovered or transparent gets alpha 0.
