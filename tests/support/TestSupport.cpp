@@ -2,6 +2,7 @@
 
 #include "platform/ImageIO.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -15,7 +16,8 @@ std::string fixture(const std::string& relative) {
 }
 
 TempDir::TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "lumigraf-test-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "lumigraf-test-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) {
         throw std::runtime_error("cannot create a temporary folder");
     }
@@ -95,9 +97,32 @@ double meanDifference(const FastBitmap& a, const FastBitmap& b) {
 
 void writeBytes(const std::string& path, ByteView data) {
     std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+    out.write(reinterpret_cast<const char*>(data.data()),
+              static_cast<std::streamsize>(data.size()));
 }
 
-Bytes readBytes(const std::string& path) { return readFileBytes(path); }
+Bytes readBytes(const std::string& path) {
+    return readFileBytes(path);
+}
+
+bool haveTool(const std::string& name) {
+    return std::system(("command -v '" + name + "' >/dev/null 2>&1").c_str()) == 0;
+}
+
+std::string identify(const std::string& path, const std::string& format) {
+    if (!haveTool("identify")) {
+        return "";
+    }
+    const std::string command = "identify -format '" + format + "' '" + path + "' 2>/dev/null";
+    std::string text;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (std::fgets(buffer, sizeof buffer, pipe)) {
+            text += buffer;
+        }
+        ::pclose(pipe);
+    }
+    return text;
+}
 
 } // namespace lumigraf::test

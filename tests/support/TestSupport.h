@@ -42,6 +42,13 @@ int maxDifference(const FastBitmap& a, const FastBitmap& b);
 double meanDifference(const FastBitmap& a, const FastBitmap& b);
 
 void writeBytes(const std::string& path, ByteView data);
+
+// Whether a command-line tool is installed (tests of other programs' views skip
+// themselves when it is not).
+bool haveTool(const std::string& name);
+// What ImageMagick's identify prints for path with the given -format; "" when
+// identify is not installed.
+std::string identify(const std::string& path, const std::string& format);
 Bytes readBytes(const std::string& path);
 
 } // namespace lumigraf::test

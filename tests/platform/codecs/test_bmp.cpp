@@ -529,16 +529,7 @@ std::string identify(const Bytes& file) {
     TempDir dir;
     const std::string path = dir.file("out.bmp");
     writeBytes(path, file);
-    const std::string command = "identify -format '%r|%z' '" + path + "' 2>/dev/null";
-    std::string result;
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-        std::array<char, 256> buffer{};
-        while (std::fgets(buffer.data(), buffer.size(), pipe)) {
-            result += buffer.data();
-        }
-        ::pclose(pipe);
-    }
-    return result;
+    return test::identify(path, "%r|%z");
 }
 
 TEST(BmpWrite, ImageMagickReadsWhatWeWrote) {

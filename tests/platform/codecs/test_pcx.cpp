@@ -26,22 +26,6 @@ Bytes encode(const Picture& picture, const WriteOptions& options) {
 }
 
 // What ImageMagick's identify prints for the format, "" when it is not installed.
-std::string identify(const std::string& path, const std::string& format) {
-    if (std::system("command -v identify >/dev/null 2>&1") != 0) {
-        return "";
-    }
-    const std::string command = "identify -format '" + format + "' '" + path + "' 2>&1";
-    std::string text;
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-        char buffer[256];
-        while (std::fgets(buffer, sizeof buffer, pipe)) {
-            text += buffer;
-        }
-        ::pclose(pipe);
-    }
-    return text;
-}
-
 void put16(Bytes& out, std::size_t at, int value) {
     out[at] = static_cast<std::uint8_t>(value);
     out[at + 1] = static_cast<std::uint8_t>(value >> 8);

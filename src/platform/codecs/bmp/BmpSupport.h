@@ -1,6 +1,7 @@
 #pragma once
 
 #include "../../Codec.h"
+#include "../ByteOrder.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,15 +20,6 @@ enum : std::uint32_t {
 };
 
 inline constexpr std::size_t kFileHeaderSize = 14;
-
-inline std::uint16_t le16(const std::uint8_t* p) {
-    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
-}
-
-inline std::uint32_t le32(const std::uint8_t* p) {
-    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
 
 inline void putLe16(std::uint8_t* p, std::uint32_t v) {
     p[0] = static_cast<std::uint8_t>(v);

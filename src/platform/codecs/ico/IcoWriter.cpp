@@ -12,15 +12,6 @@ namespace {
 // Pixels below half opacity are cut out by the AND mask.
 constexpr std::uint8_t kMaskThreshold = 128;
 
-void put16(Bytes& out, std::uint32_t value) {
-    out.push_back(static_cast<std::uint8_t>(value));
-    out.push_back(static_cast<std::uint8_t>(value >> 8));
-}
-void put32(Bytes& out, std::uint32_t value) {
-    put16(out, value & 0xFFFF);
-    put16(out, value >> 16);
-}
-
 // Opacity of each pixel: the picture's own alpha, with the transparent colour cut
 // out; empty when every pixel is opaque.
 std::vector<std::uint8_t> opacity(const Picture& picture, const WriteOptions& options) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "../../Codec.h"
+#include "../ByteOrder.h"
 
 #include <array>
 #include <cstddef>
@@ -18,13 +19,6 @@ inline constexpr std::uint32_t kDcxMagic = 0x3ADE68B1;
 // A byte with both top bits set starts a run; its low six bits count it.
 inline constexpr std::uint8_t kRunFlag = 0xC0;
 inline constexpr int kLongestRun = 63;
-
-inline std::uint16_t le16(const std::uint8_t* p) {
-    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
-}
-inline std::uint32_t le32(const std::uint8_t* p) {
-    return p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t(p[3]) << 24);
-}
 
 struct Header {
     std::uint8_t manufacturer = 0;

@@ -9,11 +9,6 @@ namespace lumigraf::pcx {
 
 namespace {
 
-void put16(Bytes& out, int value) {
-    out.push_back(static_cast<std::uint8_t>(value));
-    out.push_back(static_cast<std::uint8_t>(value >> 8));
-}
-
 // Runs stop at the end of each plane's row, so readers that decode plane by plane agree.
 void appendRunLength(const std::uint8_t* bytes, std::size_t size, Bytes& out) {
     std::size_t i = 0;

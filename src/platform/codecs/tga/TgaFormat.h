@@ -1,6 +1,7 @@
 #pragma once
 
 #include "../../Codec.h"
+#include "../ByteOrder.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -27,10 +28,6 @@ inline constexpr std::uint8_t kAttributeBitsMask = 0x0F;
 inline constexpr std::uint8_t kRightToLeft = 0x10;
 inline constexpr std::uint8_t kTopToBottom = 0x20;
 inline constexpr std::uint8_t kInterleaveMask = 0xC0;
-
-inline std::uint16_t le16(const std::uint8_t* p) {
-    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
-}
 
 struct Header {
     std::uint8_t idLength = 0;

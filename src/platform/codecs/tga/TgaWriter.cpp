@@ -8,11 +8,6 @@ namespace lumigraf::tga {
 
 namespace {
 
-void put16(Bytes& out, int value) {
-    out.push_back(static_cast<std::uint8_t>(value));
-    out.push_back(static_cast<std::uint8_t>(value >> 8));
-}
-
 // Packets stay within one row: some readers expect that, and it costs almost nothing.
 void appendRunLengthRow(const std::uint8_t* row, int width, int pixelBytes, Bytes& out) {
     const auto same = [&](int a, int b) {
