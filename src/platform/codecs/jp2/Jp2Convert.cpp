@@ -148,7 +148,7 @@ Picture toPicture(const opj_image_t& image) {
     if (image.numcomps == 0 || !image.comps) {
         throw Error("damaged JPEG 2000 data (no components)");
     }
-    // OpenJPEG hands a CIELab colour specification over as a profile of length 0.
+    // OpenJPEG hands a CIELab "colr" box over as an ICC profile of length 0.
     if (image.icc_profile_buf && image.icc_profile_len == 0) {
         throw Error("unsupported JPEG 2000 colour space (CIELab)");
     }
