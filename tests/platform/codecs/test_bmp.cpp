@@ -533,7 +533,7 @@ std::string identify(const Bytes& file) {
 }
 
 TEST(BmpWrite, ImageMagickReadsWhatWeWrote) {
-    if (std::system("command -v identify >/dev/null 2>&1") != 0) {
+    if (!haveTool("identify")) {
         GTEST_SKIP() << "ImageMagick is not installed";
     }
     Picture picture = pictureOf(gradientBitmap(21, 17));

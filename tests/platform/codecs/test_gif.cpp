@@ -519,7 +519,7 @@ TEST(GifWriter, RefusesFramesThatDoNotFit) {
 }
 
 TEST(GifWriter, GifsicleReadsOurAnimation) {
-    if (std::system("gifsicle --version > /dev/null 2>&1") != 0) {
+    if (!haveTool("gifsicle")) {
         GTEST_SKIP() << "gifsicle is not installed";
     }
     TempDir dir;

@@ -419,10 +419,6 @@ std::string compressionName(std::uint32_t code) {
     }
 }
 
-bool haveTool(const std::string& name) {
-    return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
-}
-
 std::string run(const std::string& command, const TempDir& dir) {
     const std::string output = dir.file("output.txt");
     std::system((command + " >" + output + " 2>&1").c_str());
