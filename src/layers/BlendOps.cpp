@@ -1,0 +1,242 @@
+#include "BlendOps.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace lumigraf {
+
+namespace {
+
+// Rounds halves to the even neighbour, as every rounding of the blends does.
+inline long long roundEven(double value) {
+    return std::llrint(value);
+}
+
+inline void blendPixel(const BlendTable& table, std::uint8_t* dst, const std::uint8_t* colour,
+                       const std::uint8_t* mask, int alpha) {
+    for (int k = 0; k < 3; ++k) {
+        const int a = effectiveAlpha(mask[k], alpha);
+        dst[k] = static_cast<std::uint8_t>(dst[k] + table.at(a, colour[k] - dst[k]));
+    }
+}
+
+// What the rotated composites share: the inverse mapping of a destination pixel
+// centre into the colour, and the destination rectangle worth visiting.
+struct Rotation {
+    double cosine;
+    double sine;
+    int offsetX = 0; // added to colour coordinates in tile mode
+    int offsetY = 0;
+    int left = 0;
+    int top = 0;
+    int right = 0; // exclusive
+    int bottom = 0;
+
+    Rotation(const FastBitmap& colour, const FastBitmap& destination, int x, int y, double angle,
+             bool tile) {
+        const double theta = -angle * std::numbers::pi / 180.0;
+        cosine = std::cos(theta);
+        sine = std::sin(theta);
+        right = destination.width();
+        bottom = destination.height();
+        if (tile) {
+            // The colour is larger than the destination and covers all of it.
+            offsetX = x - (destination.width() - colour.width()) / 2;
+            offsetY = y - (destination.height() - colour.height()) / 2;
+            return;
+        }
+        // Only pixels whose doubled offset (u, v) falls near the colour can take
+        // anything from it: map the colour's corners forward and keep a margin.
+        const double us[] = {-4.0, 2.0 * colour.width() + 4.0};
+        const double vs[] = {-4.0, 2.0 * colour.height() + 4.0};
+        double minCol = 1e300, maxCol = -1e300, minRow = 1e300, maxRow = -1e300;
+        for (double u : us) {
+            for (double v : vs) {
+                const double l = cosine * u + sine * v;
+                const double o = -sine * u + cosine * v;
+                minCol = std::min(minCol, x + (l - 1) / 2);
+                maxCol = std::max(maxCol, x + (l - 1) / 2);
+                minRow = std::min(minRow, y + (o - 1) / 2);
+                maxRow = std::max(maxRow, y + (o - 1) / 2);
+            }
+        }
+        left = static_cast<int>(std::clamp(std::floor(minCol) - 2, 0.0, double(right)));
+        top = static_cast<int>(std::clamp(std::floor(minRow) - 2, 0.0, double(bottom)));
+        right = static_cast<int>(std::clamp(std::ceil(maxCol) + 3, 0.0, double(right)));
+        bottom = static_cast<int>(std::clamp(std::ceil(maxRow) + 3, 0.0, double(bottom)));
+    }
+};
+
+} // namespace
+
+BlendTable::BlendTable() {
+    for (int a = 0; a < 256; ++a) {
+        for (int d = -255; d <= 255; ++d) {
+            // Floor division: toward minus infinity also for negative differences.
+            const int product = a * d;
+            const int q = product >= 0 ? product / 256 : -((-product + 255) / 256);
+            m_entries[a][d + 255] = static_cast<std::int16_t>(q);
+        }
+    }
+}
+
+const BlendTable& BlendTable::instance() {
+    static const BlendTable table;
+    return table;
+}
+
+void BlendMasked(const FastBitmap& colour, const FastBitmap& mask, FastBitmap& destination, int x,
+                 int y, int alpha) {
+    const BlendTable& table = BlendTable::instance();
+    const int firstColumn = std::max(0, -x);
+    const int endColumn = std::min(colour.width(), destination.width() - x);
+    for (int r = 0; r < colour.height(); ++r) {
+        const int row = y + r;
+        if (row > destination.height() - 1) {
+            break;
+        }
+        if (row < 0) {
+            continue;
+        }
+        const std::uint8_t* c = colour.row(r);
+        const std::uint8_t* m = mask.row(r);
+        std::uint8_t* d = destination.row(row);
+        for (int col = firstColumn; col < endColumn; ++col) {
+            blendPixel(table, d + 3 * (x + col), c + 3 * col, m + 3 * col, alpha);
+        }
+    }
+}
+
+void BlendRotatedFast(const FastBitmap& colour, const FastBitmap& mask, FastBitmap& destination,
+                      int x, int y, int alpha, double angle, bool tile) {
+    const BlendTable& table = BlendTable::instance();
+    const Rotation rotation(colour, destination, x, y, angle, tile);
+    const int width = colour.width();
+    const int height = colour.height();
+    for (int row = rotation.top; row < rotation.bottom; ++row) {
+        const double o = 2.0 * (row - y) + 1;
+        std::uint8_t* d = destination.row(row);
+        for (int col = rotation.left; col < rotation.right; ++col) {
+            const double l = 2.0 * (col - x) + 1;
+            const double u = l * rotation.cosine - o * rotation.sine;
+            const double v = l * rotation.sine + o * rotation.cosine;
+            // "div" truncates toward zero, which C++ integer division does.
+            const long long sx = (roundEven(u) - 1) / 2 + rotation.offsetX;
+            const long long sy = (roundEven(v) - 1) / 2 + rotation.offsetY;
+            if (sx < 0 || sy < 0 || sx >= width || sy >= height) {
+                continue;
+            }
+            const int px = static_cast<int>(sx);
+            const int py = static_cast<int>(sy);
+            blendPixel(table, d + 3 * col, colour.row(py) + 3 * px, mask.row(py) + 3 * px, alpha);
+        }
+    }
+}
+
+void BlendRotatedSmooth(const FastBitmap& colour, const FastBitmap& mask, FastBitmap& destination,
+                        int x, int y, int alpha, double angle, bool tile) {
+    const BlendTable& table = BlendTable::instance();
+    const Rotation rotation(colour, destination, x, y, angle, tile);
+    const int width = colour.width();
+    const int height = colour.height();
+    for (int row = rotation.top; row < rotation.bottom; ++row) {
+        const double o = 2.0 * (row - y) + 1;
+        std::uint8_t* d = destination.row(row);
+        for (int col = rotation.left; col < rotation.right; ++col) {
+            const double l = 2.0 * (col - x) + 1;
+            const double u = l * rotation.cosine - o * rotation.sine;
+            const double v = l * rotation.sine + o * rotation.cosine;
+            const double fx = (u - 1) / 2 + rotation.offsetX;
+            const double fy = (v - 1) / 2 + rotation.offsetY;
+            const long long x0 = roundEven(fx);
+            const long long y0 = roundEven(fy);
+            if (x0 < 0 || y0 < 0 || x0 >= width || y0 >= height) {
+                continue;
+            }
+            const int ix0 = static_cast<int>(x0);
+            const int iy0 = static_cast<int>(y0);
+            const int ix1 = std::min(ix0 + 1, width - 1);
+            const int iy1 = std::min(iy0 + 1, height - 1);
+            // Between -0.5 and 0.5: negative values extrapolate.
+            const double p = fx - static_cast<double>(x0);
+            const double q = fy - static_cast<double>(y0);
+            std::uint8_t sample[2][3];
+            const FastBitmap* planes[2] = {&colour, &mask};
+            for (int plane = 0; plane < 2; ++plane) {
+                const std::uint8_t* r0 = planes[plane]->row(iy0);
+                const std::uint8_t* r1 = planes[plane]->row(iy1);
+                for (int k = 0; k < 3; ++k) {
+                    const double s00 = r0[3 * ix0 + k];
+                    const double s10 = r0[3 * ix1 + k];
+                    const double s01 = r1[3 * ix0 + k];
+                    const double s11 = r1[3 * ix1 + k];
+                    const double topValue = s00 + p * (s10 - s00);
+                    const double bottomValue = s01 + p * (s11 - s01);
+                    const long long value = roundEven(topValue + q * (bottomValue - topValue));
+                    sample[plane][k] = static_cast<std::uint8_t>(std::clamp(value, 0LL, 255LL));
+                }
+            }
+            blendPixel(table, d + 3 * col, sample[0], sample[1], alpha);
+        }
+    }
+}
+
+void BlurPass(FastBitmap& bitmap, int r) {
+    const int width = bitmap.width();
+    const int height = bitmap.height();
+    const auto clampX = [&](int v) { return std::clamp(v, 0, width - 1); };
+    const auto clampY = [&](int v) { return std::clamp(v, 0, height - 1); };
+    for (int y = 0; y < height; ++y) {
+        std::uint8_t* out = bitmap.row(y);
+        const std::uint8_t* below = bitmap.row(clampY(y + r));
+        const std::uint8_t* above = bitmap.row(clampY(y - r));
+        for (int x = 0; x < width; ++x) {
+            const int right = 3 * clampX(x + r);
+            const int left = 3 * clampX(x - r);
+            for (int k = 0; k < 3; ++k) {
+                const int sum =
+                    below[right + k] + above[right + k] + below[left + k] + above[left + k];
+                out[3 * x + k] = static_cast<std::uint8_t>(sum >> 2);
+            }
+        }
+    }
+}
+
+void SoftenMask(FastBitmap& bitmap, int n) {
+    for (int i = n; i >= 1; --i) {
+        BlurPass(bitmap, i);
+    }
+}
+
+double PointDistance(double x1, double y1, double x2, double y2) {
+    return std::hypot(x2 - x1, y2 - y1);
+}
+
+double PointAngle(double x1, double y1, double x2, double y2) {
+    // The angle is defined with these shortened values of pi.
+    constexpr double kPi = 3.1415926;
+    constexpr double kTwoPi = 6.2831852;
+    double dx = x2 - x1;
+    double dy = y2 - y1;
+    if (dx == 0) {
+        dx = y2 >= y1 ? 0.0001 : -0.0001;
+    }
+    if (dy == 0) {
+        dy = x2 >= x1 ? 0.0001 : -0.0001;
+    }
+    const double t = std::atan(std::fabs(dx / dy));
+    double radians;
+    if (dx > 0 && dy > 0) {
+        radians = t;
+    } else if (dx > 0 && dy < 0) {
+        radians = kPi - t;
+    } else if (dx < 0 && dy < 0) {
+        radians = kPi + t;
+    } else {
+        radians = kTwoPi - t;
+    }
+    return radians * 180.0 / kPi;
+}
+
+} // namespace lumigraf

@@ -1,0 +1,228 @@
+#include "layers/BlendOps.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+#include <random>
+
+using namespace lumigraf;
+using namespace lumigraf::test;
+
+namespace {
+
+FastBitmap flat(int width, int height, std::uint8_t value) {
+    FastBitmap bitmap(width, height);
+    bitmap.fill(value, value, value);
+    return bitmap;
+}
+
+FastBitmap noise(int width, int height, unsigned seed) {
+    std::mt19937 random(seed);
+    FastBitmap bitmap(width, height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < 3 * width; ++x) {
+            bitmap.row(y)[x] = static_cast<std::uint8_t>(random());
+        }
+    }
+    return bitmap;
+}
+
+// A 1 x 1 blend of one colour value over one destination value.
+int blendOne(int colourValue, int destinationValue, int maskValue, int alpha) {
+    const FastBitmap colour = flat(1, 1, static_cast<std::uint8_t>(colourValue));
+    const FastBitmap mask = flat(1, 1, static_cast<std::uint8_t>(maskValue));
+    FastBitmap destination = flat(1, 1, static_cast<std::uint8_t>(destinationValue));
+    BlendMasked(colour, mask, destination, 0, 0, alpha);
+    return destination.row(0)[0];
+}
+
+} // namespace
+
+TEST(BlendTable, FloorsTowardMinusInfinity) {
+    const BlendTable& table = BlendTable::instance();
+    struct Case {
+        int alpha, difference, expected;
+    };
+    for (const Case c : {Case{0, 255, 0}, Case{0, -255, 0}, Case{255, 255, 254},
+                         Case{255, -255, -255}, Case{128, 200, 100}, Case{128, -1, -1},
+                         Case{1, 1, 0}, Case{1, -1, -1}, Case{255, 0, 0}}) {
+        EXPECT_EQ(table.at(c.alpha, c.difference), c.expected) << c.alpha << " " << c.difference;
+    }
+}
+
+TEST(BlendMasked, OpacityRules) {
+    struct Case {
+        int colour, destination, mask, alpha, expected;
+    };
+    for (const Case c : {
+             Case{255, 0, 255, 255, 254}, // full opacity does not quite copy
+             Case{0, 255, 255, 255, 0}, Case{200, 0, 100, 128, 0}, // 100 - 127 < 0: no effect
+             Case{200, 0, 255, 128, 100},                          // a = 128
+             Case{200, 37, 255, 0, 37},   // opacity 0 leaves the destination
+             Case{200, 37, 0, 255, 37},   // mask 0 leaves the destination
+             Case{100, 50, 200, 255, 89}, // a = 200: 50 + floor(200 * 50 / 256)
+         }) {
+        EXPECT_EQ(blendOne(c.colour, c.destination, c.mask, c.alpha), c.expected)
+            << c.colour << " over " << c.destination << " mask " << c.mask << " alpha " << c.alpha;
+    }
+}
+
+TEST(BlendMasked, ClipsAtTheEdges) {
+    const FastBitmap colour = gradientBitmap(12, 6);
+    const FastBitmap mask = flat(12, 6, 255);
+    FastBitmap destination(20, 10);
+    BlendMasked(colour, mask, destination, -5, 2, 255);
+    for (int y = 0; y < 10; ++y) {
+        for (int x = 0; x < 20; ++x) {
+            const bool covered = x < 7 && y >= 2 && y < 8;
+            const Rgb got = pixelAt(destination, x, y);
+            if (!covered) {
+                ASSERT_EQ(got, Rgb{}) << x << "," << y;
+                continue;
+            }
+            // Colour column 5 lands on destination column 0.
+            const Rgb c = pixelAt(colour, x + 5, y - 2);
+            ASSERT_EQ(got.r, c.r * 255 / 256) << x << "," << y;
+        }
+    }
+    FastBitmap untouched(20, 10);
+    BlendMasked(colour, mask, untouched, 0, 10, 255);
+    BlendMasked(colour, mask, untouched, 0, -6, 255);
+    BlendMasked(colour, mask, untouched, 20, 0, 255);
+    EXPECT_TRUE(untouched == FastBitmap(20, 10));
+}
+
+TEST(BlendRotated, AtZeroDegreesBothVariantsEqualThePlainBlend) {
+    const FastBitmap colour = noise(13, 9, 1);
+    const FastBitmap mask = noise(13, 9, 2);
+    for (auto [x, y] : {std::pair{0, 0}, {5, 3}, {-4, -2}, {20, 12}}) {
+        FastBitmap plain = noise(24, 16, 3);
+        FastBitmap fast = plain;
+        FastBitmap smooth = plain;
+        BlendMasked(colour, mask, plain, x, y, 200);
+        BlendRotatedFast(colour, mask, fast, x, y, 200, 0.0, false);
+        BlendRotatedSmooth(colour, mask, smooth, x, y, 200, 0.0, false);
+        EXPECT_TRUE(fast == plain) << x << "," << y;
+        EXPECT_TRUE(smooth == plain) << x << "," << y;
+    }
+}
+
+TEST(BlendRotated, NinetyDegreesTurnsARightwardBarDownward) {
+    const FastBitmap colour = flat(10, 2, 255);
+    const FastBitmap mask = flat(10, 2, 255);
+    FastBitmap destination(40, 40);
+    BlendRotatedFast(colour, mask, destination, 20, 20, 255, 90.0, false);
+    for (int y = 0; y < 40; ++y) {
+        for (int x = 0; x < 40; ++x) {
+            const bool covered = (x == 18 || x == 19) && y >= 20 && y < 30;
+            ASSERT_EQ(pixelAt(destination, x, y).r, covered ? 254 : 0) << x << "," << y;
+        }
+    }
+}
+
+TEST(BlendRotated, SmoothRotationStaysInsideTheTurnedRectangle) {
+    const FastBitmap colour = flat(30, 10, 255);
+    const FastBitmap mask = flat(30, 10, 255);
+    FastBitmap destination(80, 80);
+    BlendRotatedSmooth(colour, mask, destination, 40, 40, 255, 30.0, false);
+    const double c = std::cos(30.0 * 3.14159265358979 / 180);
+    const double s = std::sin(30.0 * 3.14159265358979 / 180);
+    int covered = 0;
+    for (int y = 0; y < 80; ++y) {
+        for (int x = 0; x < 80; ++x) {
+            // Pixel centre relative to the pivot, turned back by the angle.
+            const double dx = x + 0.5 - 40;
+            const double dy = y + 0.5 - 40;
+            const double u = dx * c + dy * s;
+            const double v = -dx * s + dy * c;
+            const bool inside = u > 1 && u < 29 && v > 1 && v < 9;
+            const bool outside = u < -1 || u > 31 || v < -1 || v > 11;
+            const int value = pixelAt(destination, x, y).r;
+            if (inside) {
+                ASSERT_EQ(value, 254) << x << "," << y;
+                ++covered;
+            } else if (outside) {
+                ASSERT_EQ(value, 0) << x << "," << y;
+            }
+        }
+    }
+    EXPECT_GT(covered, 200);
+}
+
+TEST(BlendRotated, TileModeCentresTheColourOnThePivot) {
+    const FastBitmap colour = noise(31, 27, 4);
+    const FastBitmap mask = flat(31, 27, 255);
+    FastBitmap fast(20, 16);
+    FastBitmap smooth(20, 16);
+    BlendRotatedFast(colour, mask, fast, 10, 8, 255, 0.0, true);
+    BlendRotatedSmooth(colour, mask, smooth, 10, 8, 255, 0.0, true);
+    // (20 - 31) div 2 = -5 and (16 - 27) div 2 = -5: destination (0, 0) shows colour (5, 5).
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 20; ++x) {
+            const Rgb c = pixelAt(colour, x + 5, y + 5);
+            ASSERT_EQ(pixelAt(fast, x, y).g, c.g * 255 / 256);
+            ASSERT_EQ(pixelAt(smooth, x, y).g, c.g * 255 / 256);
+        }
+    }
+}
+
+TEST(BlurPass, WorksInPlaceAndHoldsCoordinatesInside) {
+    FastBitmap row(3, 1);
+    setPixel(row, 2, 0, {255, 255, 255});
+    BlurPass(row, 1);
+    // Pixel 2 averages itself twice with pixel 1, which already holds 127.
+    EXPECT_EQ(pixelAt(row, 0, 0).r, 0);
+    EXPECT_EQ(pixelAt(row, 1, 0).r, 127);
+    EXPECT_EQ(pixelAt(row, 2, 0).r, (255 * 2 + 127 * 2) / 4);
+}
+
+TEST(SoftenMask, LeavesWhatCannotChange) {
+    const FastBitmap picture = noise(9, 7, 5);
+    FastBitmap same = picture;
+    SoftenMask(same, 0);
+    EXPECT_TRUE(same == picture);
+    SoftenMask(same, -3);
+    EXPECT_TRUE(same == picture);
+
+    FastBitmap uniform = flat(17, 11, 93);
+    SoftenMask(uniform, 6);
+    EXPECT_TRUE(uniform == flat(17, 11, 93));
+
+    FastBitmap single = noise(1, 1, 6);
+    const FastBitmap before = single;
+    SoftenMask(single, 4);
+    EXPECT_TRUE(single == before);
+}
+
+TEST(SoftenMask, SoftensAHardEdge) {
+    FastBitmap mask(20, 20);
+    for (int y = 5; y < 15; ++y) {
+        for (int x = 5; x < 15; ++x) {
+            setPixel(mask, x, y, {255, 255, 255});
+        }
+    }
+    SoftenMask(mask, 3);
+    const int centre = pixelAt(mask, 10, 10).r;
+    const int edge = pixelAt(mask, 5, 10).r;
+    const int outside = pixelAt(mask, 0, 10).r;
+    EXPECT_GT(centre, edge);
+    EXPECT_GT(edge, outside);
+    EXPECT_GT(edge, 0);
+    EXPECT_LT(edge, 255);
+}
+
+TEST(PointGeometry, AnglesFromTheDownwardAxis) {
+    struct Case {
+        double x2, y2, expected, tolerance;
+    };
+    for (const Case c :
+         {Case{10, 10, 45, 1e-4}, Case{10, 0, 90, 1e-3}, Case{0, 10, 0, 1e-3},
+          Case{10, -10, 135, 1e-4}, Case{-10, -10, 225, 1e-4}, Case{-10, 10, 315, 1e-4},
+          Case{0, -10, 180, 1e-3}, Case{-10, 0, 270, 1e-3}}) {
+        const double angle = PointAngle(0, 0, c.x2, c.y2);
+        EXPECT_NEAR(angle, c.expected, c.tolerance) << c.x2 << "," << c.y2;
+        EXPECT_GE(angle, 0);
+        EXPECT_LT(angle, 360);
+    }
+    EXPECT_DOUBLE_EQ(PointDistance(1, 2, 4, 6), 5.0);
+    EXPECT_DOUBLE_EQ(PointDistance(3, 3, 3, 3), 0.0);
+}
