@@ -1,5 +1,7 @@
 #include "BlendOps.h"
 
+#include "Rounding.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -7,11 +9,6 @@
 namespace lumigraf {
 
 namespace {
-
-// Rounds halves to the even neighbour, as every rounding of the blends does.
-inline long long roundEven(double value) {
-    return std::llrint(value);
-}
 
 inline void blendPixel(const BlendTable& table, std::uint8_t* dst, const std::uint8_t* colour,
                        const std::uint8_t* mask, int alpha) {

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "LayerRecords.h"
+#include "Rounding.h"
+#include "TextMacros.h"
+#include "platform/FastBitmap.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace lumigraf {
+
+// The resize panel's current choice, which resize layers follow while an editor
+// exists. Without one, a resize layer follows its own record.
+struct ResizePanelState {
+    bool pixelMode = true;
+    std::string widthText; // the pixel boxes as typed: a box that does not parse keeps the size
+    std::string heightText;
+    double widthPercent = 100;
+    double heightPercent = 100;
+};
+
+// Everything a render reads besides the picture and the layers. The editor fills it
+// for the preview, the batch run and the command line for full-size pictures.
+struct RenderContext {
+    // Edited size / original size: lengths in original pixels are multiplied by these.
+    double scaleX = 1.0;
+    double scaleY = 1.0;
+    bool draft = false;      // faster, rougher drawing while the mouse button is held
+    bool cropActive = false; // crop layers cut only in a batch run
+    PictureFacts picture;    // what text placeholders show
+    std::optional<ResizePanelState> resizePanel;
+};
+
+// One layer of the stack. Apply takes the working bitmap and returns the bitmap that
+// is the working bitmap from then on: the same one drawn on, or a new one of another
+// size. A layer never changes during a render, so one stack can render several
+// pictures at once.
+class TLayer {
+public:
+    explicit TLayer(TLayerKind kind) : Kind(kind) {}
+    virtual ~TLayer() = default;
+    TLayer(const TLayer&) = default;
+    TLayer& operator=(const TLayer&) = default;
+
+    virtual FastBitmap Apply(FastBitmap target, const RenderContext& context) const = 0;
+    virtual std::unique_ptr<TLayer> clone() const = 0;
+
+    TLayerKind Kind;
+    bool Enabled = true;
+};
+
+using LayerStack = std::vector<std::unique_ptr<TLayer>>;
+
+// Applies every enabled layer in stack order, the crop layer last (of several, the
+// last one wins).
+FastBitmap ApplyStack(const LayerStack& stack, FastBitmap picture, const RenderContext& context);
+
+} // namespace lumigraf
