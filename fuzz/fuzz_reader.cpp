@@ -3,6 +3,7 @@
 // report, another exception type, a hang or runaway memory.
 #include "platform/Codec.h"
 #include "platform/Error.h"
+#include "platform/Limits.h"
 
 #include <cstdlib>
 
@@ -12,6 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     }
     try {
+        // As the program's own loading does, bound the picture by the data's size.
+        const lumigraf::DataPixelBudget budget(size);
         const lumigraf::Picture picture = codec->read(lumigraf::ByteView(data, size));
         if (picture.color.empty()) {
             std::abort(); // a reader must not report success without pixels

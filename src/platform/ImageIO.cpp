@@ -2,6 +2,7 @@
 
 #include "AtomicFile.h"
 #include "Error.h"
+#include "Limits.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -78,6 +79,7 @@ Picture decodePicture(ByteView data, std::string_view name) {
     if (!codec) {
         throw Error("not a picture format this program can read");
     }
+    const DataPixelBudget budget(data.size());
     Picture picture = codec->read(data);
     if (picture.format.empty()) {
         picture.format = codec->name;

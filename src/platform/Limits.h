@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace lumigraf {
@@ -11,5 +12,19 @@ inline constexpr std::int64_t kMaxPixels = std::int64_t(1) << 28; // 268 megapix
 
 // Throws Error when width x height is not a picture we are willing to allocate.
 void checkDimensions(std::int64_t width, std::int64_t height);
+
+// While one exists, checkDimensions on this thread also refuses pictures larger than
+// its data can plausibly hold. Compressed formats can claim huge pictures in a few
+// bytes; real files never pack more than a few thousand pixels into a byte.
+class DataPixelBudget {
+public:
+    explicit DataPixelBudget(std::size_t dataSize);
+    ~DataPixelBudget();
+    DataPixelBudget(const DataPixelBudget&) = delete;
+    DataPixelBudget& operator=(const DataPixelBudget&) = delete;
+
+private:
+    std::int64_t m_previous;
+};
 
 } // namespace lumigraf
