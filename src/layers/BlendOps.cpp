@@ -65,6 +65,22 @@ struct Rotation {
     }
 };
 
+// Calls visit(pixel, u, v) for every destination pixel worth visiting, with (u, v)
+// the pixel centre's doubled offset from the pivot turned back by the angle.
+template <typename Visit>
+void forEachTurnedPixel(const Rotation& rotation, FastBitmap& destination, int x, int y,
+                        Visit&& visit) {
+    for (int row = rotation.top; row < rotation.bottom; ++row) {
+        const double o = 2.0 * (row - y) + 1;
+        std::uint8_t* d = destination.row(row);
+        for (int col = rotation.left; col < rotation.right; ++col) {
+            const double l = 2.0 * (col - x) + 1;
+            visit(d + 3 * col, l * rotation.cosine - o * rotation.sine,
+                  l * rotation.sine + o * rotation.cosine);
+        }
+    }
+}
+
 } // namespace
 
 BlendTable::BlendTable() {
@@ -111,24 +127,17 @@ void BlendRotatedFast(const FastBitmap& colour, const FastBitmap& mask, FastBitm
     const Rotation rotation(colour, destination, x, y, angle, tile);
     const int width = colour.width();
     const int height = colour.height();
-    for (int row = rotation.top; row < rotation.bottom; ++row) {
-        const double o = 2.0 * (row - y) + 1;
-        std::uint8_t* d = destination.row(row);
-        for (int col = rotation.left; col < rotation.right; ++col) {
-            const double l = 2.0 * (col - x) + 1;
-            const double u = l * rotation.cosine - o * rotation.sine;
-            const double v = l * rotation.sine + o * rotation.cosine;
-            // "div" truncates toward zero, which C++ integer division does.
-            const long long sx = (roundEven(u) - 1) / 2 + rotation.offsetX;
-            const long long sy = (roundEven(v) - 1) / 2 + rotation.offsetY;
-            if (sx < 0 || sy < 0 || sx >= width || sy >= height) {
-                continue;
-            }
-            const int px = static_cast<int>(sx);
-            const int py = static_cast<int>(sy);
-            blendPixel(table, d + 3 * col, colour.row(py) + 3 * px, mask.row(py) + 3 * px, alpha);
+    forEachTurnedPixel(rotation, destination, x, y, [&](std::uint8_t* d, double u, double v) {
+        // "div" truncates toward zero, which C++ integer division does.
+        const long long sx = (roundEven(u) - 1) / 2 + rotation.offsetX;
+        const long long sy = (roundEven(v) - 1) / 2 + rotation.offsetY;
+        if (sx < 0 || sy < 0 || sx >= width || sy >= height) {
+            return;
         }
-    }
+        const int px = static_cast<int>(sx);
+        const int py = static_cast<int>(sy);
+        blendPixel(table, d, colour.row(py) + 3 * px, mask.row(py) + 3 * px, alpha);
+    });
 }
 
 void BlendRotatedSmooth(const FastBitmap& colour, const FastBitmap& mask, FastBitmap& destination,
@@ -137,46 +146,39 @@ void BlendRotatedSmooth(const FastBitmap& colour, const FastBitmap& mask, FastBi
     const Rotation rotation(colour, destination, x, y, angle, tile);
     const int width = colour.width();
     const int height = colour.height();
-    for (int row = rotation.top; row < rotation.bottom; ++row) {
-        const double o = 2.0 * (row - y) + 1;
-        std::uint8_t* d = destination.row(row);
-        for (int col = rotation.left; col < rotation.right; ++col) {
-            const double l = 2.0 * (col - x) + 1;
-            const double u = l * rotation.cosine - o * rotation.sine;
-            const double v = l * rotation.sine + o * rotation.cosine;
-            const double fx = (u - 1) / 2 + rotation.offsetX;
-            const double fy = (v - 1) / 2 + rotation.offsetY;
-            const long long x0 = roundEven(fx);
-            const long long y0 = roundEven(fy);
-            if (x0 < 0 || y0 < 0 || x0 >= width || y0 >= height) {
-                continue;
-            }
-            const int ix0 = static_cast<int>(x0);
-            const int iy0 = static_cast<int>(y0);
-            const int ix1 = std::min(ix0 + 1, width - 1);
-            const int iy1 = std::min(iy0 + 1, height - 1);
-            // Between -0.5 and 0.5: negative values extrapolate.
-            const double p = fx - static_cast<double>(x0);
-            const double q = fy - static_cast<double>(y0);
-            std::uint8_t sample[2][3];
-            const FastBitmap* planes[2] = {&colour, &mask};
-            for (int plane = 0; plane < 2; ++plane) {
-                const std::uint8_t* r0 = planes[plane]->row(iy0);
-                const std::uint8_t* r1 = planes[plane]->row(iy1);
-                for (int k = 0; k < 3; ++k) {
-                    const double s00 = r0[3 * ix0 + k];
-                    const double s10 = r0[3 * ix1 + k];
-                    const double s01 = r1[3 * ix0 + k];
-                    const double s11 = r1[3 * ix1 + k];
-                    const double topValue = s00 + p * (s10 - s00);
-                    const double bottomValue = s01 + p * (s11 - s01);
-                    const long long value = roundEven(topValue + q * (bottomValue - topValue));
-                    sample[plane][k] = static_cast<std::uint8_t>(std::clamp(value, 0LL, 255LL));
-                }
-            }
-            blendPixel(table, d + 3 * col, sample[0], sample[1], alpha);
+    forEachTurnedPixel(rotation, destination, x, y, [&](std::uint8_t* d, double u, double v) {
+        const double fx = (u - 1) / 2 + rotation.offsetX;
+        const double fy = (v - 1) / 2 + rotation.offsetY;
+        const long long x0 = roundEven(fx);
+        const long long y0 = roundEven(fy);
+        if (x0 < 0 || y0 < 0 || x0 >= width || y0 >= height) {
+            return;
         }
-    }
+        const int ix0 = static_cast<int>(x0);
+        const int iy0 = static_cast<int>(y0);
+        const int ix1 = std::min(ix0 + 1, width - 1);
+        const int iy1 = std::min(iy0 + 1, height - 1);
+        // Between -0.5 and 0.5: negative values extrapolate.
+        const double p = fx - static_cast<double>(x0);
+        const double q = fy - static_cast<double>(y0);
+        std::uint8_t sample[2][3];
+        const FastBitmap* planes[2] = {&colour, &mask};
+        for (int plane = 0; plane < 2; ++plane) {
+            const std::uint8_t* r0 = planes[plane]->row(iy0);
+            const std::uint8_t* r1 = planes[plane]->row(iy1);
+            for (int k = 0; k < 3; ++k) {
+                const double s00 = r0[3 * ix0 + k];
+                const double s10 = r0[3 * ix1 + k];
+                const double s01 = r1[3 * ix0 + k];
+                const double s11 = r1[3 * ix1 + k];
+                const double topValue = s00 + p * (s10 - s00);
+                const double bottomValue = s01 + p * (s11 - s01);
+                const long long value = roundEven(topValue + q * (bottomValue - topValue));
+                sample[plane][k] = static_cast<std::uint8_t>(std::clamp(value, 0LL, 255LL));
+            }
+        }
+        blendPixel(table, d, sample[0], sample[1], alpha);
+    });
 }
 
 void BlurPass(FastBitmap& bitmap, int r) {
