@@ -36,4 +36,17 @@ IndexedImage reduce(const FastBitmap& image, PaletteMethod method) {
     return mapNearest(image, paletteForBits(image, 8));
 }
 
+void checkIndexed(const IndexedImage& indexed, int width, int height, int bits) {
+    const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    if (indexed.width != width || indexed.height != height || indexed.indices.size() != pixels ||
+        indexed.palette.empty() || indexed.palette.size() > (std::size_t(1) << bits)) {
+        throw Error("colour reduction gave an unusable palette");
+    }
+    for (std::uint8_t index : indexed.indices) {
+        if (index >= indexed.palette.size()) {
+            throw Error("colour reduction gave an index outside its palette");
+        }
+    }
+}
+
 } // namespace lumigraf::quantize

@@ -50,6 +50,10 @@ std::vector<Rgb> paletteForBits(const FastBitmap& image, int bits, int reserved 
 // asked), 4 and 8 bits an adaptive palette of 16 and 256 colours (nearest, or
 // Floyd-Steinberg diffusion when asked). Depths 2 to 7 give 1 << bits colours.
 IndexedImage reduce(const FastBitmap& image, int bits, Dither dither);
+// Throws Error unless indexed is a width x height picture whose indices all lie in a
+// palette of at most 2^bits colours: what a writer of that depth can store.
+void checkIndexed(const IndexedImage& indexed, int width, int height, int bits);
+
 // The animated GIF writer's three reductions.
 IndexedImage reduce(const FastBitmap& image, PaletteMethod method);
 

@@ -94,20 +94,6 @@ void writeRow(const Picture& picture, const Layout& layout, int y, std::uint8_t*
     }
 }
 
-void checkIndexed(const quantize::IndexedImage& indexed, const Picture& picture, int bits) {
-    const std::size_t pixels = static_cast<std::size_t>(picture.width()) * picture.height();
-    if (indexed.width != picture.width() || indexed.height != picture.height() ||
-        indexed.indices.size() != pixels || indexed.palette.empty() ||
-        indexed.palette.size() > (std::size_t(1) << bits)) {
-        throw Error("colour reduction gave an unusable palette");
-    }
-    for (std::uint8_t index : indexed.indices) {
-        if (index >= indexed.palette.size()) {
-            throw Error("colour reduction gave an index outside its palette");
-        }
-    }
-}
-
 } // namespace
 
 void writePicture(const Picture& picture, const WriteOptions& options, Bytes& out) {
@@ -130,7 +116,7 @@ void writePicture(const Picture& picture, const WriteOptions& options, Bytes& ou
     case 4:
     case 8:
         indexed = quantize::reduce(picture.color, options.bits, options.dither);
-        checkIndexed(indexed, picture, options.bits);
+        quantize::checkIndexed(indexed, picture.width(), picture.height(), options.bits);
         layout = {options.bits, kInfoHeaderSize, &indexed};
         break;
     default:

@@ -161,21 +161,6 @@ int nearestEntry(const std::vector<Rgb>& palette, Rgb colour) {
     return best;
 }
 
-void checkIndexed(const quantize::IndexedImage& indexed, const Picture& picture, int bits) {
-    const std::size_t pixels = static_cast<std::size_t>(picture.width()) * picture.height();
-    const std::size_t maxColours = std::size_t(1) << bits;
-    if (indexed.width != picture.width() || indexed.height != picture.height() ||
-        indexed.indices.size() != pixels || indexed.palette.empty() ||
-        indexed.palette.size() > maxColours) {
-        throw Error("colour reduction gave an unusable palette");
-    }
-    for (std::uint8_t index : indexed.indices) {
-        if (index >= indexed.palette.size()) {
-            throw Error("colour reduction gave an index outside its palette");
-        }
-    }
-}
-
 } // namespace
 
 void writePicture(const Picture& picture, const WriteOptions& options, Bytes& out) {
@@ -204,7 +189,7 @@ void writePicture(const Picture& picture, const WriteOptions& options, Bytes& ou
     case 4:
     case 8: {
         indexed = quantize::reduce(picture.color, options.bits, options.dither);
-        checkIndexed(indexed, picture, options.bits);
+        quantize::checkIndexed(indexed, picture.width(), picture.height(), options.bits);
         for (const Rgb& c : indexed.palette) {
             palette.push_back({c.r, c.g, c.b});
         }
