@@ -22,6 +22,36 @@ struct ResizePanelState {
     double heightPercent = 100;
 };
 
+class TLayer;
+
+struct Centre {
+    double x = 0.5; // fractions of the picture's width and height
+    double y = 0.5;
+};
+
+// What a drawing layer measures while it renders, for the editor that shows it.
+struct WatermarkSize {
+    int textWidth = 0; // text layers: the widest line, working pixels
+    int boxWidth = 0;  // text layers: the box as measured before any stretching
+    int boxHeight = 0;
+    int width = 0; // the watermark as drawn (text block or image), working pixels
+    int height = 0;
+};
+
+// The editor's side of a render. The engine calls it from the rendering thread; a
+// render without an observer (a batch run, the command line) gives the same pixels
+// wherever it runs.
+class RenderObserver {
+public:
+    virtual ~RenderObserver() = default;
+    // Once a watermark's size is known and before it is placed: the editor re-applies
+    // its placement anchor here. A centre returned replaces the layer's own.
+    virtual std::optional<Centre> anchorCentre(const TLayer& layer, int pictureWidth,
+                                               int pictureHeight, int width, int height) = 0;
+    // After the layer has drawn: the sizes its record's output fields hold.
+    virtual void watermarkDrawn(const TLayer& layer, const WatermarkSize& size) = 0;
+};
+
 // Everything a render reads besides the picture and the layers. The editor fills it
 // for the preview, the batch run and the command line for full-size pictures.
 struct RenderContext {
@@ -32,6 +62,7 @@ struct RenderContext {
     bool cropActive = false; // crop layers cut only in a batch run
     PictureFacts picture;    // what text placeholders show
     std::optional<ResizePanelState> resizePanel;
+    RenderObserver* observer = nullptr; // the editor, when there is one
 };
 
 // One layer of the stack. Apply takes the working bitmap and returns the bitmap that

@@ -1,0 +1,9 @@
+#include "TextLayer.h"
+
+namespace lumigraf {
+
+FastBitmap TTextLayer::Apply(FastBitmap target, const RenderContext&) const {
+    return target;
+}
+
+} // namespace lumigraf

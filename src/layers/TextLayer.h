@@ -1,0 +1,24 @@
+#pragma once
+
+#include "Layer.h"
+
+#include <string>
+#include <vector>
+
+namespace lumigraf {
+
+// A block of multi-line text: font, size, style, colour, optional blurred shadow and
+// opaque line backgrounds, opacity, rotation about the block's centre, optional tiles
+// over the whole picture. Placed by its centre as fractions of the picture's size.
+class TTextLayer : public TLayer {
+public:
+    TTextLayer() : TLayer(lkText) {}
+    FastBitmap Apply(FastBitmap target, const RenderContext& context) const override;
+    std::unique_ptr<TLayer> clone() const override { return std::make_unique<TTextLayer>(*this); }
+
+    std::vector<std::string> Lines; // UTF-8, placeholders unexpanded
+    std::string FontName = "Arial";
+    TTextSettings Settings;
+};
+
+} // namespace lumigraf
