@@ -11,10 +11,16 @@ packages=(
     # imaging libraries
     libjpeg62-turbo-dev libpng-dev zlib1g-dev libtiff-dev libgif-dev libexiv2-dev
     libopenjp2-7-dev libraw-dev
+    # the windows and the text engine, and the fonts text is drawn with: Liberation
+    # Sans stands in for Arial, WenQuanYi Micro Hei draws Chinese, Japanese and Korean,
+    # Symbola symbols and emoji
+    qt6-base-dev fonts-liberation fonts-dejavu-core fonts-wqy-microhei fonts-symbola
     # tests
     googletest libgtest-dev libgmock-dev
     # independent readers and writers the tests compare against
     imagemagick gifsicle libtiff-tools libimage-exiftool-perl
+    # the program's own window under a virtual screen, clicked by a script
+    xvfb xauth xdotool x11-apps
 )
 if [[ "${1:-}" == "--bench" ]]; then
     # real photographs to measure on, and the benchmark library
