@@ -5,7 +5,7 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMIGRAF_TESTS=OFF >/dev/null
 cmake --build build
-cli=build/src/cli/lumigraf-cli
+cli=build/bin/lumigraf-cli
 out=out/samples
 mkdir -p "$out"
 
