@@ -1,8 +1,246 @@
 #include "TextLayer.h"
 
+#include "BlendOps.h"
+#include "Placement.h"
+#include "platform/Error.h"
+#include "platform/Limits.h"
+#include "platform/text/FontEngine.h"
+#include "platform/text/TextFont.h"
+
+#include <QImage>
+#include <QPainter>
+#include <algorithm>
+
 namespace lumigraf {
 
-FastBitmap TTextLayer::Apply(FastBitmap target, const RenderContext&) const {
+namespace {
+
+QColor qColor(TColor colour) {
+    return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+}
+
+void fill(FastBitmap& bitmap, TColor colour) {
+    bitmap.fill((colour >> 16) & 0xFF, (colour >> 8) & 0xFF, colour & 0xFF);
+}
+
+// A painter straight onto a bitmap's pixels: FastBitmap rows are blue, green, red,
+// padded to four bytes, which is QImage's BGR888 layout.
+class BitmapPainter {
+public:
+    explicit BitmapPainter(FastBitmap& bitmap)
+        : m_image(bitmap.bits(), bitmap.width(), bitmap.height(),
+                  static_cast<qsizetype>(bitmap.stride()), QImage::Format_BGR888),
+          m_painter(&m_image) {
+        m_painter.setRenderHint(QPainter::Antialiasing);
+        m_painter.setPen(Qt::NoPen);
+    }
+    QPainter& operator*() { return m_painter; }
+    QPainter* operator->() { return &m_painter; }
+
+private:
+    QImage m_image;
+    QPainter m_painter;
+};
+
+struct Glyphs {
+    QString text;
+    int x;
+    int y;
+};
+
+// Where each piece of text goes in the box: whole lines, or single characters down
+// columns for vertical text.
+std::vector<Glyphs> layOut(const std::vector<QString>& lines, const TTextSettings& settings,
+                           const TextFont& font, int textWidth, int step, int columnStep) {
+    std::vector<Glyphs> pieces;
+    int x = 5;
+    int y = 5;
+    for (const QString& line : lines) {
+        if (settings.Vertical) {
+            for (char32_t c : line.toUcs4()) {
+                pieces.push_back({QString::fromUcs4(&c, 1), x, y});
+                y += step;
+            }
+            y = 5;
+            x += columnStep;
+            continue;
+        }
+        const int lw = font.width(line);
+        int lx = 5;
+        if (settings.AlignCenter) {
+            lx = (textWidth - lw) / 2 + 5;
+        } else if (settings.AlignRight) {
+            lx = textWidth + 5 - lw;
+        }
+        pieces.push_back({line, lx, y});
+        y += step;
+    }
+    return pieces;
+}
+
+// One text drawing operation: with a background, the string's cell rectangle is
+// painted first, as an opaque text output does.
+void drawPiece(QPainter& painter, const TextFont& font, const Glyphs& piece, int dx, int dy,
+               const QColor& ink, const QColor* background) {
+    if (background) {
+        painter.fillRect(
+            QRect(piece.x + dx, piece.y + dy, font.width(piece.text), font.cellHeight()),
+            *background);
+    }
+    painter.fillPath(font.outline(piece.text, piece.x + dx, piece.y + dy), ink);
+}
+
+FontRequest request(const std::string& family, const TTextSettings& settings, int width,
+                    int height) {
+    return FontRequest{
+        family, height, width, settings.Bold != 0, settings.Italic != 0, settings.Underline != 0};
+}
+
+} // namespace
+
+FastBitmap TTextLayer::Apply(FastBitmap target, const RenderContext& context) const {
+    if (!fontEngineReady()) {
+        throw Error("text cannot be drawn: the font engine is not running");
+    }
+    TTextSettings settings = Settings;
+    const double scaleX = context.scaleX;
+    const double scaleY = context.scaleY;
+
+    std::vector<QString> lines;
+    for (const std::string& line : ExpandMacros(Lines, context.picture)) {
+        lines.push_back(QString::fromStdString(line));
+    }
+
+    // Measure with the font at the original size.
+    const TextFont measuring(request(FontName, settings, settings.FontWidth, settings.FontHeight));
+    const int tmHeight = measuring.cellHeight();
+    const int n = static_cast<int>(lines.size());
+    long long w = 0;
+    long long h = 0;
+    if (!settings.Vertical) {
+        for (const QString& line : lines) {
+            w = std::max<long long>(w, measuring.width(line));
+        }
+        h = static_cast<long long>(n) * settings.LineSpacing;
+    } else {
+        const QString* widest = nullptr;
+        int widestWidth = -1;
+        for (const QString& line : lines) {
+            const int lw = measuring.width(line);
+            if (lw > widestWidth) {
+                widestWidth = lw;
+                widest = &line;
+            }
+        }
+        const long long characters = widest ? widest->toUcs4().size() : 0;
+        h = characters * settings.LineSpacing;
+        w = 2LL * n * settings.FontWidth;
+    }
+    if (tmHeight > settings.LineSpacing) {
+        h += tmHeight - settings.LineSpacing;
+    }
+    settings.TextWidth = static_cast<std::int32_t>(w);
+
+    // The box leaves room for the shadow's offset and its blur.
+    const long long margin = 5LL + settings.ShadowDistance + 2LL * settings.ShadowSoftening;
+    long long boxW = w + margin;
+    long long boxH = h + margin;
+    int fontWidth = settings.FontWidth;
+    int fontHeight = settings.FontHeight;
+    if (scaleX != 1 || scaleY != 1) {
+        settings.TextWidth = static_cast<std::int32_t>(roundEven(settings.TextWidth * scaleX));
+        boxW = roundEven((boxW - 5) * scaleX) + 5;
+        boxH = roundEven((boxH - 5) * scaleY) + 5;
+        fontWidth = static_cast<int>(roundEven(settings.FontWidth * scaleX));
+        fontHeight = static_cast<int>(roundEven(settings.FontHeight * scaleY));
+    }
+    if (boxW <= 0 || boxH <= 0) {
+        return target; // a negative shadow distance ate the box
+    }
+    checkDimensions(boxW, boxH);
+    const TextFont font(request(FontName, settings, fontWidth, fontHeight));
+
+    FastBitmap colour(static_cast<int>(boxW), static_cast<int>(boxH), FastBitmap::Uninitialized{});
+    FastBitmap mask(static_cast<int>(boxW), static_cast<int>(boxH));
+    if (settings.Background) {
+        colour.fill(0, 0, 0);
+    } else {
+        fill(colour, settings.Shadow ? settings.ShadowColor : settings.BackgroundColor);
+    }
+
+    const int step = static_cast<int>(roundEven(settings.LineSpacing * scaleY));
+    const std::vector<Glyphs> pieces =
+        layOut(lines, settings, font, settings.TextWidth, step, 2 * fontWidth);
+    const QColor white(255, 255, 255);
+    const QColor backgroundColour = qColor(settings.BackgroundColor);
+    const QColor* maskBackground = settings.Background ? &white : nullptr;
+    const QColor* colourBackground = settings.Background ? &backgroundColour : nullptr;
+
+    if (settings.Shadow) {
+        {
+            BitmapPainter painter(mask);
+            for (const Glyphs& piece : pieces) {
+                drawPiece(*painter, font, piece, settings.ShadowDistance, settings.ShadowDistance,
+                          white, maskBackground);
+            }
+        }
+        SoftenMask(mask, std::clamp<int>(settings.ShadowSoftening, 0, 10));
+    }
+    {
+        BitmapPainter maskPainter(mask);
+        BitmapPainter colourPainter(colour);
+        const QColor ink = qColor(settings.TextColor);
+        for (const Glyphs& piece : pieces) {
+            drawPiece(*maskPainter, font, piece, 0, 0, white, maskBackground);
+            drawPiece(*colourPainter, font, piece, 0, 0, ink, colourBackground);
+            if (!context.draft) {
+                // The colour under the glyphs' soft edges must be the text colour, not
+                // what was behind them.
+                static constexpr int kSpread[4][2] = {{-1, 0}, {1, 0}, {0, 1}, {0, -1}};
+                for (const auto& offset : kSpread) {
+                    drawPiece(*colourPainter, font, piece, offset[0], offset[1], ink,
+                              colourBackground);
+                }
+            }
+        }
+    }
+
+    long long ww = boxW;
+    long long wh = boxH;
+    FastBitmap drawnColour;
+    FastBitmap drawnMask;
+    if (settings.AutoResize) {
+        ww = roundEven(target.width() * settings.AutoWidthRatio);
+        wh = roundEven(ww * settings.AutoAspect);
+        drawnColour = stretched(colour, ww, wh);
+        drawnMask = stretched(mask, ww, wh);
+    } else {
+        drawnColour = colour;
+        drawnMask = mask;
+    }
+
+    Centre centre{settings.CenterX, settings.CenterY};
+    if (context.observer) {
+        if (auto anchored =
+                context.observer->anchorCentre(*this, target.width(), target.height(),
+                                               static_cast<int>(ww), static_cast<int>(wh))) {
+            centre = *anchored;
+        }
+    }
+    WatermarkDrawing drawing;
+    drawing.centre = centre;
+    drawing.alpha = settings.Alpha;
+    drawing.angle = settings.Angle;
+    drawing.tile = settings.Tile != 0;
+    drawing.tileSpacing = static_cast<int>(roundEven(settings.TileSpacing * scaleX));
+    drawing.draft = context.draft;
+    placeWatermark(target, colour, mask, std::move(drawnColour), std::move(drawnMask), drawing);
+
+    if (context.observer) {
+        context.observer->watermarkDrawn(
+            *this, WatermarkSize{settings.TextWidth, static_cast<int>(boxW), static_cast<int>(boxH),
+                                 static_cast<int>(ww), static_cast<int>(wh)});
+    }
     return target;
 }
 

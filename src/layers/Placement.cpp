@@ -1,0 +1,175 @@
+#include "Placement.h"
+
+#include "BlendOps.h"
+#include "Rounding.h"
+#include "platform/Limits.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace lumigraf {
+
+namespace {
+
+// The value of pi the placement rules turn corners with; kept as it is so that
+// rotated watermarks land on the same pixels as before.
+constexpr double kPlacementPi = 3.1415926;
+
+// Shrinks the colour when it runs over the right or bottom edge: the overflowing
+// length is cut and the other follows the aspect ratio. e and f receive the new size
+// (0, 0 when nothing ran over).
+void fitRightBottom(int width, int height, int& x, int& y, FastBitmap& colour, FastBitmap& mask,
+                    const FastBitmap& sourceColour, const FastBitmap& sourceMask, long long& e,
+                    long long& f) {
+    const int cw = colour.width();
+    const int ch = colour.height();
+    e = f = 0;
+    if (x + cw <= width && y + ch <= height) {
+        return;
+    }
+    const double ratio = double(cw) / ch;
+    e = x + cw > width ? width - x : 0;
+    f = y + ch > height ? height - y : 0;
+    if ((y + ch - height) < (x + cw - width)) {
+        f = roundEven(e / ratio);
+    } else {
+        e = roundEven(f * ratio);
+    }
+    if (e < 20) {
+        e = 20;
+        f = roundEven(20 / ratio);
+    }
+    if (x > width) {
+        x = width - cw;
+    }
+    if (y > height) {
+        y = static_cast<int>(height - f);
+    }
+    colour = stretched(sourceColour, e, f);
+    mask = stretched(sourceMask, e, f);
+}
+
+// The same for the left and top edges; positions are compared before they are
+// raised to 0.
+void fitLeftTop(int& x, int& y, FastBitmap& colour, FastBitmap& mask,
+                const FastBitmap& sourceColour, const FastBitmap& sourceMask, long long& e,
+                long long& f) {
+    if (x >= 0 && y >= 0) {
+        return;
+    }
+    const int cw = colour.width();
+    const int ch = colour.height();
+    const double ratio = ch > 0 ? double(cw) / ch : 1.0;
+    e = x < 0 ? cw + x : 0;
+    f = y < 0 ? ch + y : 0;
+    if (x < y) {
+        f = roundEven(e / ratio);
+    } else {
+        e = roundEven(f * ratio);
+    }
+    x = std::max(x, 0);
+    y = std::max(y, 0);
+    if (e < 20) {
+        e = 20;
+        f = roundEven(20 / ratio);
+    }
+    colour = stretched(sourceColour, e, f);
+    mask = stretched(sourceMask, e, f);
+}
+
+} // namespace
+
+FastBitmap stretched(const FastBitmap& source, long long width, long long height) {
+    if (width <= 0 || height <= 0 || source.empty()) {
+        return {};
+    }
+    checkDimensions(width, height);
+    FastBitmap result(static_cast<int>(width), static_cast<int>(height),
+                      FastBitmap::Uninitialized{});
+    source.resampleTo(result);
+    return result;
+}
+
+std::pair<int, int> placeWatermark(FastBitmap& target, const FastBitmap& sourceColour,
+                                   const FastBitmap& sourceMask, FastBitmap colour, FastBitmap mask,
+                                   const WatermarkDrawing& drawing) {
+    const int width = target.width();
+    const int height = target.height();
+    if (colour.empty() || target.empty()) {
+        return {colour.width(), colour.height()};
+    }
+    if (drawing.tile) {
+        const long long side =
+            roundEven(std::sqrt(double(width) * width + double(height) * height));
+        checkDimensions(side, side);
+        FastBitmap tiledColour(static_cast<int>(side), static_cast<int>(side));
+        FastBitmap tiledMask(static_cast<int>(side), static_cast<int>(side));
+        colour.tileTo(tiledColour, drawing.tileSpacing);
+        mask.tileTo(tiledMask, drawing.tileSpacing);
+        colour = std::move(tiledColour);
+        mask = std::move(tiledMask);
+    }
+
+    const long long cx0 = roundEven(width * drawing.centre.x);
+    const long long cy0 = roundEven(height * drawing.centre.y);
+    int x = static_cast<int>(cx0 - colour.width() / 2);
+    int y = static_cast<int>(cy0 - colour.height() / 2);
+    if (!drawing.tile) {
+        long long e = 0;
+        long long f = 0;
+        fitRightBottom(width, height, x, y, colour, mask, sourceColour, sourceMask, e, f);
+        if (!colour.empty()) {
+            fitLeftTop(x, y, colour, mask, sourceColour, sourceMask, e, f);
+        }
+        x = static_cast<int>(cx0 - colour.width() / 2);
+        y = static_cast<int>(cy0 - colour.height() / 2);
+        if (x + e > width) {
+            x = static_cast<int>(width - e);
+        }
+        if (y + f > height) {
+            y = static_cast<int>(height - f);
+        }
+        x = std::max(x, 0);
+        y = std::max(y, 0);
+    }
+    const int cw = colour.width();
+    const int ch = colour.height();
+    if (colour.empty()) {
+        return {cw, ch};
+    }
+
+    if (drawing.angle != 0 && drawing.angle != 360) {
+        long long turnX;
+        long long turnY;
+        if (drawing.tile) {
+            turnX = width / 2;
+            turnY = height / 2;
+        } else {
+            // The rotated composite turns about the colour's corner: move the corner
+            // so that the block turns about its centre.
+            const int cx = x + cw / 2;
+            const int cy = y + ch / 2;
+            const double d = PointDistance(x, y, cx, cy);
+            const double a = PointAngle(x, y, cx, cy);
+            const double turn = (a - drawing.angle) * kPlacementPi / 180;
+            turnX = roundEven(cx - d * std::sin(turn));
+            turnY = roundEven(cy - d * std::cos(turn));
+        }
+        if (drawing.draft) {
+            BlendRotatedFast(colour, mask, target, static_cast<int>(turnX), static_cast<int>(turnY),
+                             drawing.alpha, drawing.angle, drawing.tile);
+        } else {
+            BlendRotatedSmooth(colour, mask, target, static_cast<int>(turnX),
+                               static_cast<int>(turnY), drawing.alpha, drawing.angle, drawing.tile);
+        }
+    } else {
+        if (drawing.tile) {
+            x = width / 2 - cw / 2;
+            y = height / 2 - ch / 2;
+        }
+        BlendMasked(colour, mask, target, x, y, drawing.alpha);
+    }
+    return {cw, ch};
+}
+
+} // namespace lumigraf
