@@ -1,6 +1,7 @@
 #include "BlendOps.h"
 
 #include "Rounding.h"
+#include "platform/resample/ParallelBands.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,6 +30,8 @@ struct Rotation {
     int top = 0;
     int right = 0; // exclusive
     int bottom = 0;
+    // The doubled offsets that can take anything from the colour (empty for tiles).
+    double uMin = 1, uMax = 0, vMin = 1, vMax = 0;
 
     Rotation(const FastBitmap& colour, const FastBitmap& destination, int x, int y, double angle,
              bool tile) {
@@ -45,8 +48,11 @@ struct Rotation {
         }
         // Only pixels whose doubled offset (u, v) falls near the colour can take
         // anything from it: map the colour's corners forward and keep a margin.
-        const double us[] = {-4.0, 2.0 * colour.width() + 4.0};
-        const double vs[] = {-4.0, 2.0 * colour.height() + 4.0};
+        uMin = vMin = -4.0;
+        uMax = 2.0 * colour.width() + 4.0;
+        vMax = 2.0 * colour.height() + 4.0;
+        const double us[] = {uMin, uMax};
+        const double vs[] = {vMin, vMax};
         double minCol = 1e300, maxCol = -1e300, minRow = 1e300, maxRow = -1e300;
         for (double u : us) {
             for (double v : vs) {
@@ -65,20 +71,62 @@ struct Rotation {
     }
 };
 
+// The columns of one row whose doubled offset can reach the colour: u and v are
+// linear along the row, so each of the four margins cuts the row at one point.
+std::pair<int, int> reachableColumns(const Rotation& rotation, double o, int x) {
+    if (rotation.uMax < rotation.uMin) {
+        return {rotation.left, rotation.right}; // tiles cover everything
+    }
+    double low = -1e300;
+    double high = 1e300;
+    auto clip = [&](double slope, double offset, double min, double max) {
+        // min <= l * slope + offset <= max
+        if (std::abs(slope) < 1e-12) {
+            if (offset < min || offset > max) {
+                low = 1e300;
+            }
+            return;
+        }
+        double a = (min - offset) / slope;
+        double b = (max - offset) / slope;
+        if (a > b) {
+            std::swap(a, b);
+        }
+        low = std::max(low, a);
+        high = std::min(high, b);
+    };
+    clip(rotation.cosine, -o * rotation.sine, rotation.uMin, rotation.uMax);
+    clip(rotation.sine, o * rotation.cosine, rotation.vMin, rotation.vMax);
+    if (low > high) {
+        return {0, 0};
+    }
+    // l = 2 (col - x) + 1, with a pixel to spare on each side.
+    const double first = std::floor(x + (low - 1) / 2) - 1;
+    const double end = std::ceil(x + (high - 1) / 2) + 2;
+    return {static_cast<int>(std::clamp(first, double(rotation.left), double(rotation.right))),
+            static_cast<int>(std::clamp(end, double(rotation.left), double(rotation.right)))};
+}
+
 // Calls visit(pixel, u, v) for every destination pixel worth visiting, with (u, v)
-// the pixel centre's doubled offset from the pivot turned back by the angle.
+// the pixel centre's doubled offset from the pivot turned back by the angle. Rows
+// are independent, so big composites run on several threads.
 template <typename Visit>
 void forEachTurnedPixel(const Rotation& rotation, FastBitmap& destination, int x, int y,
                         Visit&& visit) {
-    for (int row = rotation.top; row < rotation.bottom; ++row) {
-        const double o = 2.0 * (row - y) + 1;
-        std::uint8_t* d = destination.row(row);
-        for (int col = rotation.left; col < rotation.right; ++col) {
-            const double l = 2.0 * (col - x) + 1;
-            visit(d + 3 * col, l * rotation.cosine - o * rotation.sine,
-                  l * rotation.sine + o * rotation.cosine);
+    const int rows = rotation.bottom - rotation.top;
+    const double work = double(rows) * (rotation.right - rotation.left) * 16;
+    resample::forEachBand(rows, work, [&](int firstBand, int endBand) {
+        for (int row = rotation.top + firstBand; row < rotation.top + endBand; ++row) {
+            const double o = 2.0 * (row - y) + 1;
+            std::uint8_t* d = destination.row(row);
+            const auto [first, end] = reachableColumns(rotation, o, x);
+            for (int col = first; col < end; ++col) {
+                const double l = 2.0 * (col - x) + 1;
+                visit(d + 3 * col, l * rotation.cosine - o * rotation.sine,
+                      l * rotation.sine + o * rotation.cosine);
+            }
         }
-    }
+    });
 }
 
 } // namespace

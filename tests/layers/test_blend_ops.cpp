@@ -2,6 +2,7 @@
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <numbers>
 #include <random>
 
 using namespace lumigraf;
@@ -225,4 +226,56 @@ TEST(PointGeometry, AnglesFromTheDownwardAxis) {
     }
     EXPECT_DOUBLE_EQ(PointDistance(1, 2, 4, 6), 5.0);
     EXPECT_DOUBLE_EQ(PointDistance(3, 3, 3, 3), 0.0);
+}
+
+namespace {
+
+// The nearest-pixel rotated composite written plainly: every destination pixel is
+// mapped back into the colour, none skipped, one thread.
+void plainRotatedFast(const FastBitmap& colour, const FastBitmap& mask, FastBitmap& destination,
+                      int x, int y, int alpha, double angle) {
+    const double theta = -angle * std::numbers::pi / 180.0;
+    const double c = std::cos(theta);
+    const double s = std::sin(theta);
+    const BlendTable& table = BlendTable::instance();
+    for (int row = 0; row < destination.height(); ++row) {
+        for (int col = 0; col < destination.width(); ++col) {
+            const double l = 2.0 * (col - x) + 1;
+            const double o = 2.0 * (row - y) + 1;
+            const long long sx = (std::llrint(l * c - o * s) - 1) / 2;
+            const long long sy = (std::llrint(l * s + o * c) - 1) / 2;
+            if (sx < 0 || sy < 0 || sx >= colour.width() || sy >= colour.height()) {
+                continue;
+            }
+            for (int k = 0; k < 3; ++k) {
+                const int a = effectiveAlpha(mask.row(int(sy))[3 * sx + k], alpha);
+                std::uint8_t& d = destination.row(row)[3 * col + k];
+                d = static_cast<std::uint8_t>(d + table.at(a, colour.row(int(sy))[3 * sx + k] - d));
+            }
+        }
+    }
+}
+
+} // namespace
+
+// The composite visits only the pixels the turned colour can reach, in bands on
+// several threads when it is big: neither may change a pixel.
+TEST(BlendRotated, SkippingAndThreadsChangeNoPixel) {
+    struct Case {
+        int colourWidth, colourHeight, destinationSize, x, y;
+        double angle;
+    };
+    for (const Case c : {Case{13, 9, 40, 20, 20, 30}, Case{13, 9, 40, -3, 35, 135},
+                         Case{1, 1, 10, 5, 5, 45}, Case{30, 2, 50, 25, 25, 271},
+                         Case{700, 300, 1100, 500, 400, 17}, Case{640, 480, 1000, 900, 100, 200}}) {
+        SCOPED_TRACE(testing::Message() << c.colourWidth << "x" << c.colourHeight << " at " << c.x
+                                        << "," << c.y << " turned " << c.angle);
+        const FastBitmap colour = noise(c.colourWidth, c.colourHeight, 4);
+        const FastBitmap mask = noise(c.colourWidth, c.colourHeight, 5);
+        FastBitmap expected = noise(c.destinationSize, c.destinationSize, 6);
+        FastBitmap got = expected;
+        plainRotatedFast(colour, mask, expected, c.x, c.y, 230, c.angle);
+        BlendRotatedFast(colour, mask, got, c.x, c.y, 230, c.angle, false);
+        EXPECT_TRUE(got == expected);
+    }
 }

@@ -15,14 +15,23 @@ constexpr double kWorkPerThread = 8.0e6;
 constexpr int kMaxThreads = 8;
 constexpr int kMinRowsPerBand = 16;
 
+thread_local bool t_serial = false;
+
 } // namespace
+
+SerialBands::SerialBands() : m_previous(t_serial) {
+    t_serial = true;
+}
+SerialBands::~SerialBands() {
+    t_serial = m_previous;
+}
 
 void forEachBand(int rows, double work, const std::function<void(int, int)>& band) {
     const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     const int bands = std::clamp(std::min({cores, kMaxThreads, rows / kMinRowsPerBand,
                                            static_cast<int>(work / kWorkPerThread)}),
                                  1, kMaxThreads);
-    if (bands == 1) {
+    if (bands == 1 || t_serial) {
         band(0, rows);
         return;
     }

@@ -10,4 +10,17 @@ namespace lumigraf::resample {
 // is passed on once every band has finished.
 void forEachBand(int rows, double work, const std::function<void(int first, int end)>& band);
 
+// While one exists, forEachBand on this thread runs every band itself: for workers
+// that already keep every core busy with pictures of their own.
+class SerialBands {
+public:
+    SerialBands();
+    ~SerialBands();
+    SerialBands(const SerialBands&) = delete;
+    SerialBands& operator=(const SerialBands&) = delete;
+
+private:
+    bool m_previous;
+};
+
 } // namespace lumigraf::resample
