@@ -1,3 +1,4 @@
+#include "layers/Anchor.h"
 #include "layers/ImageLayer.h"
 #include "platform/ImageIO.h"
 #include "support/TestSupport.h"
@@ -270,6 +271,35 @@ TEST(ImageLayer, PictureWithoutAlphaIsOpaqueEverywhere) {
     const WatermarkPlanes planes = loadWatermarkPlanes(dir.file("logo.bmp"));
     EXPECT_EQ(planes.mask, solid(3, 2, {255, 255, 255}));
     EXPECT_EQ(planes.picture, picture.color);
+}
+
+} // namespace
+
+namespace {
+
+// Every anchor puts a watermark flush with its edge or corner, whatever its size.
+TEST(Anchor, EveryAnchorPutsTheWatermarkFlush) {
+    struct Case {
+        TAnchor anchor;
+        int left, top; // expected corner of a 100 x 50 logo on 1000 x 800
+    };
+    const Case cases[] = {
+        {anCenter, 450, 375}, {anUp, 450, 0},          {anRightUp, 900, 0},
+        {anRight, 900, 375},  {anRightDown, 900, 750}, {anDown, 450, 750},
+        {anLeftDown, 0, 750}, {anLeft, 0, 375},        {anLeftUp, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.anchor);
+        TImageLayer layer = redLogo(100, 50);
+        const Centre centre = anchorCentre(c.anchor, 1000, 800, 100, 50);
+        layer.Settings.CenterX = centre.x;
+        layer.Settings.CenterY = centre.y;
+        const Box box = changedBox(render(layer, 1000, 800), kGrey);
+        EXPECT_EQ(box.left, c.left);
+        EXPECT_EQ(box.top, c.top);
+        EXPECT_EQ(box.width(), 100);
+        EXPECT_EQ(box.height(), 50);
+    }
 }
 
 } // namespace
