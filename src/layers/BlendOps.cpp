@@ -229,24 +229,51 @@ void BlendRotatedSmooth(const FastBitmap& colour, const FastBitmap& mask, FastBi
     });
 }
 
+namespace {
+
+// Samples at x -/+ r with x held inside the row: the general case, also right when
+// a source row is the row being written.
+void blurPixels(std::uint8_t* out, const std::uint8_t* below, const std::uint8_t* above, int first,
+                int end, int width, int r) {
+    for (int x = first; x < end; ++x) {
+        const int right = 3 * std::clamp(x + r, 0, width - 1);
+        const int left = 3 * std::clamp(x - r, 0, width - 1);
+        for (int k = 0; k < 3; ++k) {
+            const int sum = below[right + k] + above[right + k] + below[left + k] + above[left + k];
+            out[3 * x + k] = static_cast<std::uint8_t>(sum >> 2);
+        }
+    }
+}
+
+// The columns whose samples all lie inside the row, from rows other than the one
+// written: one straight run of bytes the compiler can vectorise.
+void blurInterior(std::uint8_t* __restrict out, const std::uint8_t* __restrict below,
+                  const std::uint8_t* __restrict above, int first, int end, int r) {
+    const int shift = 3 * r;
+    for (int i = 3 * first; i < 3 * end; ++i) {
+        const int sum = below[i + shift] + above[i + shift] + below[i - shift] + above[i - shift];
+        out[i] = static_cast<std::uint8_t>(sum >> 2);
+    }
+}
+
+} // namespace
+
 void BlurPass(FastBitmap& bitmap, int r) {
     const int width = bitmap.width();
     const int height = bitmap.height();
-    const auto clampX = [&](int v) { return std::clamp(v, 0, width - 1); };
-    const auto clampY = [&](int v) { return std::clamp(v, 0, height - 1); };
     for (int y = 0; y < height; ++y) {
         std::uint8_t* out = bitmap.row(y);
-        const std::uint8_t* below = bitmap.row(clampY(y + r));
-        const std::uint8_t* above = bitmap.row(clampY(y - r));
-        for (int x = 0; x < width; ++x) {
-            const int right = 3 * clampX(x + r);
-            const int left = 3 * clampX(x - r);
-            for (int k = 0; k < 3; ++k) {
-                const int sum =
-                    below[right + k] + above[right + k] + below[left + k] + above[left + k];
-                out[3 * x + k] = static_cast<std::uint8_t>(sum >> 2);
-            }
+        const std::uint8_t* below = bitmap.row(std::clamp(y + r, 0, height - 1));
+        const std::uint8_t* above = bitmap.row(std::clamp(y - r, 0, height - 1));
+        const int first = std::clamp(r, 0, width);
+        const int end = std::clamp(width - r, first, width);
+        if (below == out || above == out || r <= 0) {
+            blurPixels(out, below, above, 0, width, width, r);
+            continue;
         }
+        blurPixels(out, below, above, 0, first, width, r);
+        blurInterior(out, below, above, first, end, r);
+        blurPixels(out, below, above, end, width, width, r);
     }
 }
 

@@ -104,21 +104,24 @@ FastBitmap TImageLayer::Apply(FastBitmap target, const RenderContext& context) c
 
     const int pw = picture->width();
     const int ph = picture->height();
-    FastBitmap colour;
-    FastBitmap colourMask;
+    FastBitmap resizedColour;
+    FastBitmap resizedMask;
+    const FastBitmap* colour = picture;
+    const FastBitmap* colourMask = mask;
     if (settings.AutoResize) {
         const long long ww = roundEven(width * settings.AutoWidthRatio);
         const long long wh = roundEven(ww / (double(pw) / ph)); // the picture's own aspect
-        colour = stretched(*picture, ww, wh);
-        colourMask = stretched(*mask, ww, wh);
+        resizedColour = stretched(*picture, ww, wh);
+        resizedMask = stretched(*mask, ww, wh);
+        colour = &resizedColour;
+        colourMask = &resizedMask;
     } else if (settings.WidthPercent != 100 || settings.HeightPercent != 100) {
         const long long ww = roundEven(pw * settings.WidthPercent / 100.0);
         const long long wh = roundEven(ph * settings.HeightPercent / 100.0);
-        colour = stretched(*picture, ww, wh);
-        colourMask = stretched(*mask, ww, wh);
-    } else {
-        colour = *picture;
-        colourMask = *mask;
+        resizedColour = stretched(*picture, ww, wh);
+        resizedMask = stretched(*mask, ww, wh);
+        colour = &resizedColour;
+        colourMask = &resizedMask;
     }
 
     WatermarkDrawing drawing;
@@ -128,10 +131,9 @@ FastBitmap TImageLayer::Apply(FastBitmap target, const RenderContext& context) c
     drawing.tile = settings.Tile != 0;
     drawing.tileSpacing = static_cast<int>(roundEven(settings.TileSpacing * scaleX));
     drawing.draft = context.draft;
-    const int drawnWidth = colour.width();
-    const int drawnHeight = colour.height();
-    auto [cw, ch] =
-        placeWatermark(target, *picture, *mask, std::move(colour), std::move(colourMask), drawing);
+    const int drawnWidth = colour->width();
+    const int drawnHeight = colour->height();
+    auto [cw, ch] = placeWatermark(target, *picture, *mask, *colour, *colourMask, drawing);
     if (context.observer) {
         // A tiled watermark reports the size of one tile.
         const int reportedWidth = drawing.tile ? drawnWidth : cw;

@@ -11,6 +11,24 @@ namespace lumigraf {
 
 namespace {
 
+// The planes being placed: the caller's, until a rule rebuilds them.
+struct Planes {
+    const FastBitmap* colour;
+    const FastBitmap* mask;
+    FastBitmap ownColour;
+    FastBitmap ownMask;
+
+    int width() const { return colour->width(); }
+    int height() const { return colour->height(); }
+    bool empty() const { return colour->empty(); }
+    void replace(FastBitmap newColour, FastBitmap newMask) {
+        ownColour = std::move(newColour);
+        ownMask = std::move(newMask);
+        colour = &ownColour;
+        mask = &ownMask;
+    }
+};
+
 // The value of pi the placement rules turn corners with; kept as it is so that
 // rotated watermarks land on the same pixels as before.
 constexpr double kPlacementPi = 3.1415926;
@@ -18,11 +36,11 @@ constexpr double kPlacementPi = 3.1415926;
 // Shrinks the colour when it runs over the right or bottom edge: the overflowing
 // length is cut and the other follows the aspect ratio. e and f receive the new size
 // (0, 0 when nothing ran over).
-void fitRightBottom(int width, int height, int& x, int& y, FastBitmap& colour, FastBitmap& mask,
+void fitRightBottom(int width, int height, int& x, int& y, Planes& planes,
                     const FastBitmap& sourceColour, const FastBitmap& sourceMask, long long& e,
                     long long& f) {
-    const int cw = colour.width();
-    const int ch = colour.height();
+    const int cw = planes.width();
+    const int ch = planes.height();
     e = f = 0;
     if (x + cw <= width && y + ch <= height) {
         return;
@@ -45,20 +63,18 @@ void fitRightBottom(int width, int height, int& x, int& y, FastBitmap& colour, F
     if (y > height) {
         y = static_cast<int>(height - f);
     }
-    colour = stretched(sourceColour, e, f);
-    mask = stretched(sourceMask, e, f);
+    planes.replace(stretched(sourceColour, e, f), stretched(sourceMask, e, f));
 }
 
 // The same for the left and top edges; positions are compared before they are
 // raised to 0.
-void fitLeftTop(int& x, int& y, FastBitmap& colour, FastBitmap& mask,
-                const FastBitmap& sourceColour, const FastBitmap& sourceMask, long long& e,
-                long long& f) {
+void fitLeftTop(int& x, int& y, Planes& planes, const FastBitmap& sourceColour,
+                const FastBitmap& sourceMask, long long& e, long long& f) {
     if (x >= 0 && y >= 0) {
         return;
     }
-    const int cw = colour.width();
-    const int ch = colour.height();
+    const int cw = planes.width();
+    const int ch = planes.height();
     const double ratio = ch > 0 ? double(cw) / ch : 1.0;
     e = x < 0 ? cw + x : 0;
     f = y < 0 ? ch + y : 0;
@@ -73,8 +89,7 @@ void fitLeftTop(int& x, int& y, FastBitmap& colour, FastBitmap& mask,
         e = 20;
         f = roundEven(20 / ratio);
     }
-    colour = stretched(sourceColour, e, f);
-    mask = stretched(sourceMask, e, f);
+    planes.replace(stretched(sourceColour, e, f), stretched(sourceMask, e, f));
 }
 
 } // namespace
@@ -91,13 +106,14 @@ FastBitmap stretched(const FastBitmap& source, long long width, long long height
 }
 
 std::pair<int, int> placeWatermark(FastBitmap& target, const FastBitmap& sourceColour,
-                                   const FastBitmap& sourceMask, FastBitmap colour, FastBitmap mask,
-                                   const WatermarkDrawing& drawing) {
+                                   const FastBitmap& sourceMask, const FastBitmap& colour,
+                                   const FastBitmap& mask, const WatermarkDrawing& drawing) {
     const int width = target.width();
     const int height = target.height();
     if (colour.empty() || target.empty()) {
         return {colour.width(), colour.height()};
     }
+    Planes planes{&colour, &mask, {}, {}};
     if (drawing.tile) {
         const long long side =
             roundEven(std::sqrt(double(width) * width + double(height) * height));
@@ -106,23 +122,22 @@ std::pair<int, int> placeWatermark(FastBitmap& target, const FastBitmap& sourceC
         FastBitmap tiledMask(static_cast<int>(side), static_cast<int>(side));
         colour.tileTo(tiledColour, drawing.tileSpacing);
         mask.tileTo(tiledMask, drawing.tileSpacing);
-        colour = std::move(tiledColour);
-        mask = std::move(tiledMask);
+        planes.replace(std::move(tiledColour), std::move(tiledMask));
     }
 
     const long long cx0 = roundEven(width * drawing.centre.x);
     const long long cy0 = roundEven(height * drawing.centre.y);
-    int x = static_cast<int>(cx0 - colour.width() / 2);
-    int y = static_cast<int>(cy0 - colour.height() / 2);
+    int x = static_cast<int>(cx0 - planes.width() / 2);
+    int y = static_cast<int>(cy0 - planes.height() / 2);
     if (!drawing.tile) {
         long long e = 0;
         long long f = 0;
-        fitRightBottom(width, height, x, y, colour, mask, sourceColour, sourceMask, e, f);
-        if (!colour.empty()) {
-            fitLeftTop(x, y, colour, mask, sourceColour, sourceMask, e, f);
+        fitRightBottom(width, height, x, y, planes, sourceColour, sourceMask, e, f);
+        if (!planes.empty()) {
+            fitLeftTop(x, y, planes, sourceColour, sourceMask, e, f);
         }
-        x = static_cast<int>(cx0 - colour.width() / 2);
-        y = static_cast<int>(cy0 - colour.height() / 2);
+        x = static_cast<int>(cx0 - planes.width() / 2);
+        y = static_cast<int>(cy0 - planes.height() / 2);
         if (x + e > width) {
             x = static_cast<int>(width - e);
         }
@@ -132,9 +147,9 @@ std::pair<int, int> placeWatermark(FastBitmap& target, const FastBitmap& sourceC
         x = std::max(x, 0);
         y = std::max(y, 0);
     }
-    const int cw = colour.width();
-    const int ch = colour.height();
-    if (colour.empty()) {
+    const int cw = planes.width();
+    const int ch = planes.height();
+    if (planes.empty()) {
         return {cw, ch};
     }
 
@@ -156,10 +171,10 @@ std::pair<int, int> placeWatermark(FastBitmap& target, const FastBitmap& sourceC
             turnY = roundEven(cy - d * std::cos(turn));
         }
         if (drawing.draft) {
-            BlendRotatedFast(colour, mask, target, static_cast<int>(turnX), static_cast<int>(turnY),
-                             drawing.alpha, drawing.angle, drawing.tile);
+            BlendRotatedFast(*planes.colour, *planes.mask, target, static_cast<int>(turnX),
+                             static_cast<int>(turnY), drawing.alpha, drawing.angle, drawing.tile);
         } else {
-            BlendRotatedSmooth(colour, mask, target, static_cast<int>(turnX),
+            BlendRotatedSmooth(*planes.colour, *planes.mask, target, static_cast<int>(turnX),
                                static_cast<int>(turnY), drawing.alpha, drawing.angle, drawing.tile);
         }
     } else {
@@ -167,7 +182,7 @@ std::pair<int, int> placeWatermark(FastBitmap& target, const FastBitmap& sourceC
             x = width / 2 - cw / 2;
             y = height / 2 - ch / 2;
         }
-        BlendMasked(colour, mask, target, x, y, drawing.alpha);
+        BlendMasked(*planes.colour, *planes.mask, target, x, y, drawing.alpha);
     }
     return {cw, ch};
 }

@@ -21,8 +21,8 @@ struct WatermarkDrawing {
 // made from) anew; a tiled one is repeated over a square that covers the picture at
 // any angle. Returns the size of the colour as drawn.
 std::pair<int, int> placeWatermark(FastBitmap& target, const FastBitmap& sourceColour,
-                                   const FastBitmap& sourceMask, FastBitmap colour, FastBitmap mask,
-                                   const WatermarkDrawing& drawing);
+                                   const FastBitmap& sourceMask, const FastBitmap& colour,
+                                   const FastBitmap& mask, const WatermarkDrawing& drawing);
 
 // A bilinear resample to width x height; an empty bitmap when either is not positive.
 FastBitmap stretched(const FastBitmap& source, long long width, long long height);

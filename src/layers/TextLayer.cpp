@@ -5,42 +5,20 @@
 #include "platform/Error.h"
 #include "platform/Limits.h"
 #include "platform/text/FontEngine.h"
+#include "platform/text/GlyphCoverage.h"
 #include "platform/text/TextFont.h"
 
-#include <QImage>
-#include <QPainter>
 #include <algorithm>
 
 namespace lumigraf {
 
 namespace {
 
-QColor qColor(TColor colour) {
-    return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+Rgb rgb(TColor colour) {
+    return Rgb{static_cast<std::uint8_t>(colour & 0xFF),
+               static_cast<std::uint8_t>((colour >> 8) & 0xFF),
+               static_cast<std::uint8_t>((colour >> 16) & 0xFF)};
 }
-
-void fill(FastBitmap& bitmap, TColor colour) {
-    bitmap.fill((colour >> 16) & 0xFF, (colour >> 8) & 0xFF, colour & 0xFF);
-}
-
-// A painter straight onto a bitmap's pixels: FastBitmap rows are blue, green, red,
-// padded to four bytes, which is QImage's BGR888 layout.
-class BitmapPainter {
-public:
-    explicit BitmapPainter(FastBitmap& bitmap)
-        : m_image(bitmap.bits(), bitmap.width(), bitmap.height(),
-                  static_cast<qsizetype>(bitmap.stride()), QImage::Format_BGR888),
-          m_painter(&m_image) {
-        m_painter.setRenderHint(QPainter::Antialiasing);
-        m_painter.setPen(Qt::NoPen);
-    }
-    QPainter& operator*() { return m_painter; }
-    QPainter* operator->() { return &m_painter; }
-
-private:
-    QImage m_image;
-    QPainter m_painter;
-};
 
 struct Glyphs {
     QString text;
@@ -80,14 +58,13 @@ std::vector<Glyphs> layOut(const std::vector<QString>& lines, const TTextSetting
 
 // One text drawing operation: with a background, the string's cell rectangle is
 // painted first, as an opaque text output does.
-void drawPiece(QPainter& painter, const TextFont& font, const Glyphs& piece, int dx, int dy,
-               const QColor& ink, const QColor* background) {
+void drawPiece(FastBitmap& bitmap, const TextFont& font, const Glyphs& piece,
+               const GlyphCoverage& glyphs, int dx, int dy, Rgb ink, const Rgb* background) {
     if (background) {
-        painter.fillRect(
-            QRect(piece.x + dx, piece.y + dy, font.width(piece.text), font.cellHeight()),
-            *background);
+        fillRectangle(bitmap, piece.x + dx, piece.y + dy, font.width(piece.text), font.cellHeight(),
+                      *background);
     }
-    painter.fillPath(font.outline(piece.text, piece.x + dx, piece.y + dy), ink);
+    glyphs.stamp(bitmap, piece.x + dx, piece.y + dy, ink);
 }
 
 FontRequest request(const std::string& family, const TTextSettings& settings, int width,
@@ -165,42 +142,42 @@ FastBitmap TTextLayer::Apply(FastBitmap target, const RenderContext& context) co
     if (settings.Background) {
         colour.fill(0, 0, 0);
     } else {
-        fill(colour, settings.Shadow ? settings.ShadowColor : settings.BackgroundColor);
+        const Rgb fill = rgb(settings.Shadow ? settings.ShadowColor : settings.BackgroundColor);
+        colour.fill(fill.b, fill.g, fill.r);
     }
 
     const int step = static_cast<int>(roundEven(settings.LineSpacing * scaleY));
     const std::vector<Glyphs> pieces =
         layOut(lines, settings, font, settings.TextWidth, step, 2 * fontWidth);
-    const QColor white(255, 255, 255);
-    const QColor backgroundColour = qColor(settings.BackgroundColor);
-    const QColor* maskBackground = settings.Background ? &white : nullptr;
-    const QColor* colourBackground = settings.Background ? &backgroundColour : nullptr;
+    // Each piece is rasterised once and stamped at every offset it is drawn at.
+    std::vector<GlyphCoverage> coverage;
+    coverage.reserve(pieces.size());
+    for (const Glyphs& piece : pieces) {
+        coverage.emplace_back(font, piece.text);
+    }
+    const Rgb white{255, 255, 255};
+    const Rgb backgroundColour = rgb(settings.BackgroundColor);
+    const Rgb* maskBackground = settings.Background ? &white : nullptr;
+    const Rgb* colourBackground = settings.Background ? &backgroundColour : nullptr;
 
     if (settings.Shadow) {
-        {
-            BitmapPainter painter(mask);
-            for (const Glyphs& piece : pieces) {
-                drawPiece(*painter, font, piece, settings.ShadowDistance, settings.ShadowDistance,
-                          white, maskBackground);
-            }
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            drawPiece(mask, font, pieces[i], coverage[i], settings.ShadowDistance,
+                      settings.ShadowDistance, white, maskBackground);
         }
         SoftenMask(mask, std::clamp<int>(settings.ShadowSoftening, 0, 10));
     }
-    {
-        BitmapPainter maskPainter(mask);
-        BitmapPainter colourPainter(colour);
-        const QColor ink = qColor(settings.TextColor);
-        for (const Glyphs& piece : pieces) {
-            drawPiece(*maskPainter, font, piece, 0, 0, white, maskBackground);
-            drawPiece(*colourPainter, font, piece, 0, 0, ink, colourBackground);
-            if (!context.draft) {
-                // The colour under the glyphs' soft edges must be the text colour, not
-                // what was behind them.
-                static constexpr int kSpread[4][2] = {{-1, 0}, {1, 0}, {0, 1}, {0, -1}};
-                for (const auto& offset : kSpread) {
-                    drawPiece(*colourPainter, font, piece, offset[0], offset[1], ink,
-                              colourBackground);
-                }
+    const Rgb ink = rgb(settings.TextColor);
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        drawPiece(mask, font, pieces[i], coverage[i], 0, 0, white, maskBackground);
+        drawPiece(colour, font, pieces[i], coverage[i], 0, 0, ink, colourBackground);
+        if (!context.draft) {
+            // The colour under the glyphs' soft edges must be the text colour, not
+            // what was behind them.
+            static constexpr int kSpread[4][2] = {{-1, 0}, {1, 0}, {0, 1}, {0, -1}};
+            for (const auto& offset : kSpread) {
+                drawPiece(colour, font, pieces[i], coverage[i], offset[0], offset[1], ink,
+                          colourBackground);
             }
         }
     }
@@ -214,9 +191,6 @@ FastBitmap TTextLayer::Apply(FastBitmap target, const RenderContext& context) co
         wh = roundEven(ww * settings.AutoAspect);
         drawnColour = stretched(colour, ww, wh);
         drawnMask = stretched(mask, ww, wh);
-    } else {
-        drawnColour = colour;
-        drawnMask = mask;
     }
 
     Centre centre{settings.CenterX, settings.CenterY};
@@ -234,7 +208,9 @@ FastBitmap TTextLayer::Apply(FastBitmap target, const RenderContext& context) co
     drawing.tile = settings.Tile != 0;
     drawing.tileSpacing = static_cast<int>(roundEven(settings.TileSpacing * scaleX));
     drawing.draft = context.draft;
-    placeWatermark(target, colour, mask, std::move(drawnColour), std::move(drawnMask), drawing);
+    const bool stretchedBlock = settings.AutoResize != 0;
+    placeWatermark(target, colour, mask, stretchedBlock ? drawnColour : colour,
+                   stretchedBlock ? drawnMask : mask, drawing);
 
     if (context.observer) {
         context.observer->watermarkDrawn(

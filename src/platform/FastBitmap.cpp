@@ -127,10 +127,16 @@ FastBitmap::FastBitmap(const FastBitmap& other) {
 }
 
 FastBitmap& FastBitmap::operator=(const FastBitmap& other) {
-    if (this != &other) {
-        FastBitmap copy(other);
-        *this = std::move(copy);
+    if (this == &other) {
+        return *this;
     }
+    if (m_bits && m_width == other.m_width && m_height == other.m_height) {
+        // Memory already touched is many times faster to write than fresh pages.
+        std::memcpy(m_bits.get(), other.m_bits.get(), byteSize());
+        return *this;
+    }
+    FastBitmap copy(other);
+    *this = std::move(copy);
     return *this;
 }
 

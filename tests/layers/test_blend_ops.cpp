@@ -279,3 +279,32 @@ TEST(BlendRotated, SkippingAndThreadsChangeNoPixel) {
         EXPECT_TRUE(got == expected);
     }
 }
+
+// The pass written plainly, one sample at a time with every coordinate held inside.
+TEST(BlurPass, EqualsThePlainInPlacePass) {
+    for (auto [width, height, r] :
+         {std::tuple{17, 9, 1}, {17, 9, 3}, {40, 30, 10}, {5, 5, 8}, {1, 6, 2}, {64, 2, 1}}) {
+        SCOPED_TRACE(testing::Message() << width << "x" << height << " r " << r);
+        FastBitmap expected = noise(width, height, 7);
+        FastBitmap got = expected;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const int xs[2] = {std::clamp(x + r, 0, width - 1),
+                                   std::clamp(x - r, 0, width - 1)};
+                const int ys[2] = {std::clamp(y + r, 0, height - 1),
+                                   std::clamp(y - r, 0, height - 1)};
+                for (int k = 0; k < 3; ++k) {
+                    int sum = 0;
+                    for (int sy : ys) {
+                        for (int sx : xs) {
+                            sum += expected.row(sy)[3 * sx + k];
+                        }
+                    }
+                    expected.row(y)[3 * x + k] = static_cast<std::uint8_t>(sum >> 2);
+                }
+            }
+        }
+        BlurPass(got, r);
+        EXPECT_TRUE(got == expected);
+    }
+}
