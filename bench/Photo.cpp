@@ -72,9 +72,13 @@ ScratchDir::~ScratchDir() {
 }
 
 void makeCameraPhoto(const std::string& path) {
+    makeCameraPhoto(path, kWidth, kHeight);
+}
+
+void makeCameraPhoto(const std::string& path, int width, int height) {
     const Picture wallpaper = loadPicture(findPhotograph());
     Picture photo;
-    photo.color = FastBitmap(kWidth, kHeight, FastBitmap::Uninitialized{});
+    photo.color = FastBitmap(width, height, FastBitmap::Uninitialized{});
     wallpaper.color.resampleTo(photo.color);
     photo.exif = cameraExif();
     photo.xResolution = photo.yResolution = 72;

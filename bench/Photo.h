@@ -22,5 +22,7 @@ private:
 // thumbnail) made from a photograph that a Debian wallpaper package installs.
 // Throws lumigraf::Error when no such photograph is installed.
 void makeCameraPhoto(const std::string& path);
+// The same at another size (6000 x 4000 for a 24-megapixel camera).
+void makeCameraPhoto(const std::string& path, int width, int height);
 
 } // namespace lumigraf::bench
