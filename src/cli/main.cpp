@@ -29,6 +29,20 @@ const std::vector<Command>& allCommands() {
          "picture has none).\n",
          runInfo},
         {"convert", "write a picture in another format", convertHelp.c_str(), runConvert},
+        {"render", "apply a watermark design to one picture",
+         "Usage: lumigraf-cli render DESIGN IN OUT [--preview] [--draft]\n"
+         "\n"
+         "Applies the layers of DESIGN (a JSON design or a .WTL template) to the\n"
+         "picture IN as a batch run does (full size, crop layers cutting) and writes\n"
+         "the result as OUT, in the format its extension names, losslessly where the\n"
+         "format allows (JPEG at quality 100).\n"
+         "\n"
+         "Options:\n"
+         "  --preview  render as the editor's preview does instead: a picture above\n"
+         "             800 x 600 is reduced so that its longer side is 800 pixels,\n"
+         "             lengths are scaled alike, and crop layers do not cut\n"
+         "  --draft    the faster, rougher drawing used while the mouse is held\n",
+         runRender},
     };
     return commands;
 }

@@ -1,0 +1,89 @@
+#include "Command.h"
+#include "layers/Composition.h"
+#include "layers/DesignFile.h"
+#include "layers/Layer.h"
+#include "platform/Error.h"
+#include "platform/ImageIO.h"
+#include "platform/exif/Exif.h"
+#include "platform/text/FontEngine.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <iostream>
+
+namespace lumigraf::cli {
+
+namespace {
+
+std::string lowerExtension(const std::string& path) {
+    std::string extension = std::filesystem::path(path).extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension;
+}
+
+} // namespace
+
+int runRender(const std::vector<std::string>& args) {
+    bool preview = false;
+    bool draft = false;
+    std::vector<std::string> words;
+    for (const std::string& arg : args) {
+        if (arg == "--preview") {
+            preview = true;
+        } else if (arg == "--draft") {
+            draft = true;
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            throw UsageError("unknown option \"" + arg + "\"");
+        } else {
+            words.push_back(arg);
+        }
+    }
+    if (words.size() != 3) {
+        throw UsageError("render takes a design, an input and an output file");
+    }
+    const std::string& designPath = words[0];
+    const std::string& input = words[1];
+    const std::string& output = words[2];
+    const Codec* codec = codecForExtension(extensionOf(output));
+    if (!codec || !codec->write) {
+        throw UsageError("cannot write \"" + output + "\": its extension names no format " +
+                         "this program writes");
+    }
+
+    FontEngineSession fonts;
+    try {
+        const LayerStack stack = loadDesignFile(designPath);
+        const Picture picture = loadPicture(input);
+
+        RenderContext context;
+        context.draft = draft;
+        context.cropActive = !preview; // the editor's preview is never cropped
+        context.picture.fileName = std::filesystem::path(input).filename().string();
+        context.picture.sizeText =
+            std::to_string(picture.width()) + " x " + std::to_string(picture.height());
+        context.picture.exif = ReadExifRecord(input, picture);
+
+        FastBitmap bitmap = composingBitmap(picture, lowerExtension(input));
+        if (preview) {
+            const PreviewSize size = previewSize(bitmap.width(), bitmap.height());
+            bitmap = previewBitmap(bitmap, size);
+            context.scaleX = size.scaleX;
+            context.scaleY = size.scaleY;
+        }
+        Picture result;
+        result.color = ApplyStack(stack, std::move(bitmap), context);
+        if (result.color.empty()) {
+            throw Error("the design leaves no picture (a crop or resize to nothing)");
+        }
+        WriteOptions options;
+        options.quality = 100; // as close to lossless as the format allows
+        savePicture(result, output, options);
+    } catch (const Error& e) {
+        std::cerr << "lumigraf-cli: " << e.what() << '\n';
+        return kWorkFailed;
+    }
+    return kSuccess;
+}
+
+} // namespace lumigraf::cli
