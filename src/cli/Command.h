@@ -26,5 +26,6 @@ const std::vector<Command>& allCommands();
 int runInfo(const std::vector<std::string>& args);
 int runConvert(const std::vector<std::string>& args);
 int runRender(const std::vector<std::string>& args);
+int runTemplate(const std::vector<std::string>& args);
 
 } // namespace lumigraf::cli

@@ -43,6 +43,25 @@ const std::vector<Command>& allCommands() {
          "             lengths are scaled alike, and crop layers do not cut\n"
          "  --draft    the faster, rougher drawing used while the mouse is held\n",
          runRender},
+        {"template", "show a watermark template as JSON, or make one from JSON",
+         "Usage: lumigraf-cli template dump FILE.WTL\n"
+         "       lumigraf-cli template build DESIGN.json FILE.WTL\n"
+         "\n"
+         "dump prints the layers of a template (or of a JSON design) as a JSON design.\n"
+         "build writes the layers of a JSON design (or of a template) as a template;\n"
+         "the file is replaced only once the whole template is written. A dump built\n"
+         "again gives the same bytes.\n"
+         "\n"
+         "A JSON design is {\"layers\": [{\"kind\": \"text\", ...}, ...]} with the kinds\n"
+         "text, image, frame, crop, resize and rename, layer 0 drawn first. The other\n"
+         "keys are the layer's fields by name (a dump shows every one); a key left out\n"
+         "keeps a new layer's value. Flags are true or false, colours an integer with\n"
+         "red in the low byte or \"#RRGGBB\". Relative file names are taken from the\n"
+         "design's folder. A template cannot hold a layer that is switched off\n"
+         "(\"Enabled\": false) or a resize by WidthPercent/HeightPercent; build refuses\n"
+         "them. Template paths into an Example, Texture or pattern folder are read as\n"
+         "paths into this program's folder.\n",
+         runTemplate},
     };
     return commands;
 }

@@ -1,0 +1,88 @@
+#include "DesignFile.h"
+
+#include "DesignJson.h"
+#include "FrameLayer.h"
+#include "ImageLayer.h"
+#include "TemplateFile.h"
+#include "platform/AppFolder.h"
+#include "platform/Error.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace lumigraf {
+
+namespace {
+
+// A design is a short text; anything near this size is not one.
+constexpr std::uintmax_t kMaxDesignSize = 64u << 20;
+
+std::string readText(const std::string& path) {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (!error && size > kMaxDesignSize) {
+        throw fileError(path, "too large to be a design");
+    }
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        throw fileError(path, "cannot open the file");
+    }
+    std::ostringstream text;
+    text << file.rdbuf();
+    if (file.bad()) {
+        throw fileError(path, "cannot read the file");
+    }
+    return text.str();
+}
+
+} // namespace
+
+bool isTemplatePath(const std::string& path) {
+    std::string extension = std::filesystem::path(path).extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension == ".wtl";
+}
+
+LayerStack loadDesignFile(const std::string& path, LayerFiles files) {
+    LayerStack stack;
+    if (isTemplatePath(path)) {
+        // Paths are moved into this copy's folder only for a stack that will be drawn.
+        stack = readTemplateFile(path, files == LayerFiles::Load
+                                           ? std::optional<std::string>(appFolder())
+                                           : std::nullopt);
+    } else {
+        const std::string text = readText(path);
+        const std::string folder =
+            std::filesystem::absolute(std::filesystem::path(path)).parent_path().string();
+        try {
+            stack = parseDesignJson(text, folder);
+        } catch (const Error& e) {
+            throw fileError(path, e.what());
+        }
+    }
+    if (files == LayerFiles::Load) {
+        loadLayerFiles(stack);
+    }
+    return stack;
+}
+
+void loadLayerFiles(LayerStack& stack) {
+    for (const std::unique_ptr<TLayer>& layer : stack) {
+        if (auto* image = dynamic_cast<TImageLayer*>(layer.get())) {
+            image->Load();
+        } else if (auto* frame = dynamic_cast<TFrameLayer*>(layer.get())) {
+            // The identifiers a stored layer carries describe planes it no longer has:
+            // these values make LoadPattern read the pattern file again.
+            frame->Settings.LoadedPattern = -1;
+            frame->Settings.RequestedPattern = 0;
+            frame->LoadTexture();
+            frame->LoadPattern();
+        }
+    }
+}
+
+} // namespace lumigraf

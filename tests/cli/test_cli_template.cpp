@@ -1,0 +1,149 @@
+#include "support/TestSupport.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <sys/wait.h>
+
+using namespace lumigraf;
+using namespace lumigraf::test;
+
+namespace {
+
+struct CliRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string quote(const std::string& word) {
+    std::string quoted = "'";
+    for (char c : word) {
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return quoted + "'";
+}
+
+std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void spill(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+CliRun cli(const std::vector<std::string>& args) {
+    TempDir dir;
+    std::string command = quote(LUMIGRAF_CLI);
+    for (const std::string& arg : args) {
+        command += " " + quote(arg);
+    }
+    command += " >" + quote(dir.file("out")) + " 2>" + quote(dir.file("err")) + " </dev/null";
+    const int raw = std::system(command.c_str());
+    CliRun run;
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    run.out = slurp(dir.file("out"));
+    run.err = slurp(dir.file("err"));
+    return run;
+}
+
+const char* kDesign = R"({"layers": [
+    {"kind": "text", "Lines": ["Фото: {FileName}", "摄影"], "Alpha": 160, "TextColor": "#FFFFFF",
+     "Shadow": true, "CenterX": 0.9, "CenterY": 0.95},
+    {"kind": "image", "FileName": "logos/mark.png", "WidthPercent": 40, "Angle": 30},
+    {"kind": "frame", "TextureFile": "/srv/lumigraf/oak.jpg", "Shape": 1},
+    {"kind": "crop", "PercentMode": true, "LeftPercent": 10, "RightPercent": 90},
+    {"kind": "resize", "NewWidth": 1280, "NewHeight": 720, "Filter": 1},
+    {"kind": "rename", "NamePattern": "Trip_###", "DigitSerial": true}
+]})";
+
+} // namespace
+
+TEST(CliTemplate, ADumpBuildsBackToTheSameBytes) {
+    TempDir dir;
+    spill(dir.file("design.json"), kDesign);
+    const CliRun built = cli({"template", "build", dir.file("design.json"), dir.file("one.WTL")});
+    ASSERT_EQ(built.status, 0) << built.err;
+    const CliRun dumped = cli({"template", "dump", dir.file("one.WTL")});
+    ASSERT_EQ(dumped.status, 0) << dumped.err;
+    // The relative name was made absolute when the template was built.
+    EXPECT_NE(dumped.out.find(dir.file("logos/mark.png")), std::string::npos) << dumped.out;
+    EXPECT_NE(dumped.out.find("\"Lines\": [\"Фото: {FileName}\", \"摄影\"]"), std::string::npos);
+
+    std::filesystem::create_directory(dir.path() / "other");
+    spill(dir.file("other/dump.json"), dumped.out);
+    const CliRun rebuilt =
+        cli({"template", "build", dir.file("other/dump.json"), dir.file("two.wtl")});
+    ASSERT_EQ(rebuilt.status, 0) << rebuilt.err;
+    EXPECT_EQ(readBytes(dir.file("two.wtl")), readBytes(dir.file("one.WTL")));
+    EXPECT_EQ(cli({"template", "dump", dir.file("two.wtl")}).out, dumped.out);
+}
+
+TEST(CliTemplate, BadWordsExitWithTwo) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"template"},
+        {"template", "show", "a.wtl"},
+        {"template", "dump"},
+        {"template", "dump", "a.wtl", "b.wtl"},
+        {"template", "dump", "--raw", "a.wtl"},
+        {"template", "build", "a.json"},
+        {"template", "build", "a.json", "b.png"},
+    };
+    for (const auto& args : cases) {
+        const CliRun run = cli(args);
+        EXPECT_EQ(run.status, 2) << args.back() << " " << run.err;
+        EXPECT_NE(run.err.find("--help"), std::string::npos) << run.err;
+    }
+    const CliRun help = cli({"template", "--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("lumigraf-cli template build DESIGN.json FILE.WTL"), std::string::npos);
+}
+
+TEST(CliTemplate, RefusedDesignsExitWithOneAndWriteNothing) {
+    TempDir dir;
+    spill(dir.file("not-a-template.wtl"), "lumigraf watermark template");
+    struct Case {
+        std::string design;
+        std::string message;
+    };
+    const Case cases[] = {
+        {R"({"layers": [{"kind": "text", "Alpha": 300}]})",
+         R"(layer 0 (text): "Alpha" must be 0..255, got 300)"},
+        {R"({"layers": []})", "the design has no layers"},
+        {R"({"layers": [{"kind": "text", "Enabled": false}]})",
+         R"(layer 0 (text): a template cannot hold "Enabled": false)"},
+        {R"({"layers": [{"kind": "resize", "WidthPercent": 50}]})",
+         R"(layer 0 (resize): a template cannot hold "WidthPercent" or "HeightPercent")"},
+    };
+    for (const Case& c : cases) {
+        spill(dir.file("design.json"), c.design);
+        const CliRun run = cli({"template", "build", dir.file("design.json"), dir.file("out.wtl")});
+        EXPECT_EQ(run.status, 1) << c.design;
+        EXPECT_NE(run.err.find(dir.file("design.json") + ": " + c.message), std::string::npos)
+            << run.err;
+        EXPECT_FALSE(std::filesystem::exists(dir.file("out.wtl")));
+    }
+
+    const CliRun wrongHeader = cli({"template", "dump", dir.file("not-a-template.wtl")});
+    EXPECT_EQ(wrongHeader.status, 1);
+    EXPECT_NE(
+        wrongHeader.err.find("Open failed! please open the correct watermark template file(*.WTL)"),
+        std::string::npos)
+        << wrongHeader.err;
+    EXPECT_TRUE(wrongHeader.out.empty());
+
+    const CliRun missing = cli({"template", "dump", dir.file("missing.wtl")});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.err.find(dir.file("missing.wtl")), std::string::npos);
+
+    // A failed build leaves an existing template as it was.
+    spill(dir.file("kept.wtl"), "old");
+    spill(dir.file("design.json"), "{\"layers\": [{\"kind\": \"tex\"}]}");
+    EXPECT_EQ(cli({"template", "build", dir.file("design.json"), dir.file("kept.wtl")}).status, 1);
+    EXPECT_EQ(slurp(dir.file("kept.wtl")), "old");
+}
