@@ -1,6 +1,5 @@
-#include "support/TestSupport.h"
-
 #include "platform/ImageIO.h"
+#include "support/TestSupport.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -49,7 +48,8 @@ CliRun cli(const std::vector<std::string>& args) {
     return run;
 }
 
-const std::string kSample = std::string(LUMIGRAF_FIXTURES) + "/../../resources/samples/fallen-leaf.jpg";
+const std::string kSample =
+    std::string(LUMIGRAF_FIXTURES) + "/../../resources/samples/fallen-leaf.jpg";
 
 } // namespace
 
@@ -95,8 +95,8 @@ TEST(Cli, InfoPrintsOneObjectPerFileAndReportsFailures) {
     // One line, with the fields and the EXIF values the sample carries.
     EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1) << run.out;
     for (const char* part :
-         {"\"format\":\"JPEG\"", "\"width\":1600", "\"height\":1000", "\"bits\":24",
-          "\"frames\":1", "\"Artist\":\"Martin Klapetek\"", "\"DateTime\":\"2024-06-12 18:32:00\""}) {
+         {"\"format\":\"JPEG\"", "\"width\":1600", "\"height\":1000", "\"bits\":24", "\"frames\":1",
+          "\"Artist\":\"Martin Klapetek\"", "\"DateTime\":\"2024-06-12 18:32:00\""}) {
         EXPECT_NE(run.out.find(part), std::string::npos) << part << " in " << run.out;
     }
     // Values the sample does not carry are left out.
@@ -165,4 +165,101 @@ TEST(Cli, ConvertTakesTargaAndIconOptions) {
     for (const char* size : {"20", "0", "big"}) {
         EXPECT_EQ(cli({"convert", kSample, icon, "--icon-size", size}).status, 2) << size;
     }
+}
+
+namespace {
+
+// A grey picture with a design that stamps a red 20 x 20 logo at its top-left
+// quarter, then resizes and crops.
+struct RenderSetup {
+    TempDir dir;
+    std::string picture = dir.file("picture.bmp");
+    std::string design = dir.file("design.json");
+
+    RenderSetup(int width, int height) {
+        Picture grey;
+        grey.color = FastBitmap(width, height);
+        grey.color.fill(100, 100, 100);
+        savePicture(grey, picture, {});
+        Picture logo;
+        logo.color = FastBitmap(20, 20);
+        logo.color.fill(0, 0, 255);
+        savePicture(logo, dir.file("logo.png"), {});
+    }
+    void write(const std::string& layers) const {
+        std::ofstream(design) << "{\"layers\": [" << layers << "]}";
+    }
+};
+
+const char* kLogo =
+    R"({"kind": "image", "FileName": "logo.png", "CenterX": 0.25, "CenterY": 0.25})";
+
+} // namespace
+
+TEST(Cli, RenderAppliesTheDesignAsABatchRunDoes) {
+    RenderSetup setup(400, 200);
+    setup.write(std::string(kLogo) + R"(,
+        {"kind": "text", "Lines": ["</%NAME*\\>"], "FontName": "Arial", "FontHeight": 30,
+         "LineSpacing": 30, "TextColor": "#00FF00", "CenterY": 0.8},
+        {"kind": "crop", "PercentMode": true, "LeftPercent": 0, "TopPercent": 0,
+         "RightPercent": 50, "BottomPercent": 100},
+        {"kind": "resize", "NewWidth": 800, "NewHeight": 400})");
+    const std::string out = setup.dir.file("out.png");
+    const CliRun run = cli({"render", setup.design, setup.picture, out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const Picture result = loadPicture(out);
+    // Resized to 800 x 400 after the logo was drawn, then the left half kept.
+    ASSERT_EQ(result.width(), 400);
+    ASSERT_EQ(result.height(), 400);
+    EXPECT_GT(pixelAt(result.color, 200, 100).r, 240); // the logo, doubled, at (200, 100)
+    EXPECT_EQ(pixelAt(result.color, 10, 10), (Rgb{100, 100, 100}));
+    // The file name text lies across the crop's right edge, near the bottom.
+    bool green = false;
+    for (int y = 280; y < 360 && !green; ++y) {
+        for (int x = 300; x < 400 && !green; ++x) {
+            green = pixelAt(result.color, x, y).g > 200;
+        }
+    }
+    EXPECT_TRUE(green);
+
+    // A template of the same design renders the same pixels.
+    const std::string wtl = setup.dir.file("design.wtl");
+    ASSERT_EQ(cli({"template", "build", setup.design, wtl}).status, 0);
+    const std::string fromTemplate = setup.dir.file("template.png");
+    ASSERT_EQ(cli({"render", wtl, setup.picture, fromTemplate}).status, 0);
+    EXPECT_TRUE(loadPicture(fromTemplate).color == result.color);
+}
+
+TEST(Cli, RenderPreviewReducesBigPicturesAndNeverCrops) {
+    RenderSetup setup(1000, 800);
+    setup.write(std::string(kLogo) + R"(,
+        {"kind": "crop", "PercentMode": true, "RightPercent": 50, "BottomPercent": 50})");
+    const std::string out = setup.dir.file("out.bmp");
+    ASSERT_EQ(cli({"render", setup.design, setup.picture, out, "--preview"}).status, 0);
+    const Picture result = loadPicture(out);
+    EXPECT_EQ(result.width(), 800);
+    EXPECT_EQ(result.height(), 640);
+    // The 20-pixel logo is drawn at the preview's scale: 16 pixels.
+    int red = 0;
+    for (int x = 180; x < 220; ++x) {
+        red += pixelAt(result.color, x, 160).r > 240;
+    }
+    EXPECT_EQ(red, 16);
+}
+
+TEST(Cli, RenderRefusesBadDesigns) {
+    RenderSetup setup(100, 100);
+    const std::string out = setup.dir.file("out.png");
+    setup.write(R"({"kind": "text", "Alpha": 300})");
+    CliRun run = cli({"render", setup.design, setup.picture, out});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("\"Alpha\""), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("design.json"), std::string::npos) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(out));
+
+    run = cli({"render", setup.dir.file("missing.json"), setup.picture, out});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(cli({"render", setup.design, setup.picture, setup.dir.file("out.xyz")}).status, 2);
+    EXPECT_EQ(cli({"render", setup.design, setup.picture}).status, 2);
+    EXPECT_EQ(cli({"render", setup.design, setup.picture, out, "--fast"}).status, 2);
 }
