@@ -75,22 +75,42 @@ void blendPatternPlain(FastBitmap& target, const FastBitmap& picture, const Fast
         columns[static_cast<std::size_t>(x)] = 3 * sourceIndex(x, picture.width(), width);
     }
     const BlendTable& table = BlendTable::instance();
-    const int opaqueFrom = 255 - alpha;
+    const int opaqueFrom = 255 - alpha; // mask values up to this one leave the pixel alone
+    // A frame picture is clear over most of the photograph: each pattern row is looked
+    // at once for the columns where it shows at all, and only those are blended.
+    std::vector<Span> shown;
+    int shownRow = -1;
     for (int y = 0; y < height; ++y) {
         const int sy = sourceIndex(y, picture.height(), height);
         const std::uint8_t* colourRow = picture.row(sy);
         const std::uint8_t* maskRow = mask.row(sy);
-        std::uint8_t* d = target.row(y);
-        for (const int column : columns) {
-            const std::uint8_t* c = colourRow + column;
-            const std::uint8_t* m = maskRow + column;
-            for (int k = 0; k < 3; ++k) {
-                const int a = m[k] - opaqueFrom;
-                if (a > 0) {
+        if (sy != shownRow) {
+            shownRow = sy;
+            shown.clear();
+            for (int x = 0; x < width; ++x) {
+                const std::uint8_t* m = maskRow + columns[static_cast<std::size_t>(x)];
+                if (std::max({m[0], m[1], m[2]}) <= opaqueFrom) {
+                    continue;
+                }
+                if (!shown.empty() && shown.back().right == x - 1) {
+                    shown.back().right = x;
+                } else {
+                    shown.push_back({x, x});
+                }
+            }
+        }
+        std::uint8_t* row = target.row(y);
+        for (const Span& span : shown) {
+            for (int x = span.left; x <= span.right; ++x) {
+                const int column = columns[static_cast<std::size_t>(x)];
+                const std::uint8_t* c = colourRow + column;
+                const std::uint8_t* m = maskRow + column;
+                std::uint8_t* d = row + 3 * x;
+                for (int k = 0; k < 3; ++k) {
+                    const int a = std::max(m[k] - opaqueFrom, 0);
                     d[k] = static_cast<std::uint8_t>(d[k] + table.at(a, c[k] - d[k]));
                 }
             }
-            d += 3;
         }
     }
 }
