@@ -539,31 +539,36 @@ TEST(FramePattern, OffsetShiftsThePictureUnderThePattern) {
 
 TEST(FramePattern, StretchesFollowTheResampleFilters) {
     const FastBitmap colour = noise(11, 9, 21);
-    FastBitmap mask = noise(11, 9, 22);
+    const FastBitmap colourMask = noise(11, 9, 22);
+    FastBitmap greyMask = colourMask;
     for (int y = 0; y < 9; ++y) {
         for (int x = 0; x < 11; ++x) {
-            const std::uint8_t v = pixelAt(mask, x, y).r;
-            setPixel(mask, x, y, {v, v, v});
+            const std::uint8_t v = pixelAt(colourMask, x, y).r;
+            setPixel(greyMask, x, y, {v, v, v});
         }
     }
-    TFrameLayer layer = bareFrame();
-    layer.Settings.Pattern = 1;
-    layer.Settings.PatternOpacity = 80;
-    layer.setPatternPlanes(colour, mask);
     const FastBitmap picture = noise(53, 31, 23);
-    for (const auto& [high, low] : {std::pair{0, 1}, std::pair{1, 0}, std::pair{1, 1}}) {
-        layer.Settings.HighQuality = static_cast<std::uint8_t>(high);
-        layer.Settings.LowQuality = static_cast<std::uint8_t>(low);
-        FastBitmap expected = picture;
-        if (high) {
-            BlendMasked(resampled(colour, 53, 31, ResampleFilter::Lanczos3),
-                        resampled(mask, 53, 31, ResampleFilter::Lanczos3), expected, 0, 0, 204);
+    // Each channel blends through its own mask channel, grey or not.
+    for (const FastBitmap* mask : std::array<const FastBitmap*, 2>{&greyMask, &colourMask}) {
+        TFrameLayer layer = bareFrame();
+        layer.Settings.Pattern = 1;
+        layer.Settings.PatternOpacity = 80;
+        layer.setPatternPlanes(colour, *mask);
+        for (const auto& [high, low] : {std::pair{0, 1}, std::pair{1, 0}, std::pair{1, 1}}) {
+            layer.Settings.HighQuality = static_cast<std::uint8_t>(high);
+            layer.Settings.LowQuality = static_cast<std::uint8_t>(low);
+            FastBitmap expected = picture;
+            if (high) {
+                BlendMasked(resampled(colour, 53, 31, ResampleFilter::Lanczos3),
+                            resampled(*mask, 53, 31, ResampleFilter::Lanczos3), expected, 0, 0,
+                            204);
+            }
+            if (low) {
+                BlendMasked(resampled(colour, 53, 31, ResampleFilter::Nearest),
+                            resampled(*mask, 53, 31, ResampleFilter::Nearest), expected, 0, 0, 204);
+            }
+            EXPECT_TRUE(layer.Apply(picture, RenderContext{}) == expected) << high << low;
         }
-        if (low) {
-            BlendMasked(resampled(colour, 53, 31, ResampleFilter::Nearest),
-                        resampled(mask, 53, 31, ResampleFilter::Nearest), expected, 0, 0, 204);
-        }
-        EXPECT_TRUE(layer.Apply(picture, RenderContext{}) == expected) << high << low;
     }
 }
 
