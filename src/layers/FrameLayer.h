@@ -2,6 +2,8 @@
 
 #include "Layer.h"
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -26,8 +28,23 @@ public:
 
     // Read TextureFile and PatternFile. A file that cannot be read leaves that element
     // out of the drawing; no message. Each returns whether its file was read.
+    // LoadTexture switches the texture off (Settings.Texture = 0) when its file is
+    // missing or unreadable. LoadPattern reads only when RequestedPattern differs from
+    // LoadedPattern or no pattern is held yet; a file that is not a 32-bit picture
+    // keeps the planes the layer has.
     bool LoadTexture();
     bool LoadPattern();
+
+    // The planes the editor's frame panel already holds, handed over as they are.
+    void setTexture(FastBitmap texture);
+    // Throws Error when the two planes differ in size.
+    void setPatternPlanes(FastBitmap picture, FastBitmap mask);
+    const std::shared_ptr<const FrameResources>& resources() const { return m_resources; }
+
+    // The diamond's five points (x, y pairs) on a working picture of this size, as
+    // Apply draws them; the record's DiamondPoints are not written while rendering.
+    std::array<std::int32_t, 10> diamondPoints(int width, int height,
+                                               const RenderContext& context) const;
 
     std::string TextureFile;
     std::string PatternFile;
