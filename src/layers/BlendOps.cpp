@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 namespace lumigraf {
 
@@ -18,6 +19,72 @@ inline void blendPixel(const BlendTable& table, std::uint8_t* dst, const std::ui
         dst[k] = static_cast<std::uint8_t>(dst[k] + table.at(a, colour[k] - dst[k]));
     }
 }
+
+// The colour and mask planes as the composites read them.
+class PlainSource {
+public:
+    PlainSource(const FastBitmap& colour, const FastBitmap& mask)
+        : m_colour(colour), m_mask(mask) {}
+    int width() const { return m_colour.width(); }
+    int height() const { return m_colour.height(); }
+    // Column and row handles: a column is a byte offset into a row.
+    std::size_t column(int x) const { return 3 * static_cast<std::size_t>(x); }
+    int row(int y) const { return y; }
+    const std::uint8_t* colour(int row, std::size_t column) const {
+        return m_colour.row(row) + column;
+    }
+    const std::uint8_t* mask(int row, std::size_t column) const { return m_mask.row(row) + column; }
+
+private:
+    const FastBitmap& m_colour;
+    const FastBitmap& m_mask;
+};
+
+// The colour repeated from the corner of a side x side square, `spacing` pixels apart,
+// black with a clear mask in the gaps: what tiling into a black square gives, read in
+// place instead of built (the square of a 24-megapixel picture is 300 MB).
+class TiledSource {
+public:
+    TiledSource(const FastBitmap& colour, const FastBitmap& mask, int spacing, int side)
+        : m_colour(colour), m_mask(mask), m_side(side), m_columns(static_cast<std::size_t>(side)),
+          m_rows(static_cast<std::size_t>(side)) {
+        // A gap column points past the tile into a row of zeros.
+        const long long periodX = static_cast<long long>(colour.width()) + spacing;
+        const long long periodY = static_cast<long long>(colour.height()) + spacing;
+        const bool drawn = periodX > 0 && periodY > 0 && !colour.empty();
+        for (int i = 0; i < side; ++i) {
+            if (!drawn) {
+                m_columns[i] = kGap;
+                m_rows[i] = -1;
+                continue;
+            }
+            const long long x = i % periodX;
+            m_columns[i] = x < colour.width() ? 3 * static_cast<std::size_t>(x) : kGap;
+            const long long y = i % periodY;
+            m_rows[i] = y < colour.height() ? static_cast<int>(y) : -1;
+        }
+        m_zeros.assign(3, 0);
+    }
+    int width() const { return m_side; }
+    int height() const { return m_side; }
+    std::size_t column(int x) const { return m_columns[static_cast<std::size_t>(x)]; }
+    int row(int y) const { return m_rows[static_cast<std::size_t>(y)]; }
+    const std::uint8_t* colour(int row, std::size_t column) const {
+        return row < 0 || column == kGap ? m_zeros.data() : m_colour.row(row) + column;
+    }
+    const std::uint8_t* mask(int row, std::size_t column) const {
+        return row < 0 || column == kGap ? m_zeros.data() : m_mask.row(row) + column;
+    }
+
+private:
+    static constexpr std::size_t kGap = static_cast<std::size_t>(-1);
+    const FastBitmap& m_colour;
+    const FastBitmap& m_mask;
+    int m_side;
+    std::vector<std::size_t> m_columns;
+    std::vector<int> m_rows;
+    std::vector<std::uint8_t> m_zeros;
+};
 
 // What the rotated composites share: the inverse mapping of a destination pixel
 // centre into the colour, and the destination rectangle worth visiting.
@@ -33,8 +100,8 @@ struct Rotation {
     // The doubled offsets that can take anything from the colour (empty for tiles).
     double uMin = 1, uMax = 0, vMin = 1, vMax = 0;
 
-    Rotation(const FastBitmap& colour, const FastBitmap& destination, int x, int y, double angle,
-             bool tile) {
+    Rotation(int colourWidth, int colourHeight, const FastBitmap& destination, int x, int y,
+             double angle, bool tile) {
         const double theta = -angle * std::numbers::pi / 180.0;
         cosine = std::cos(theta);
         sine = std::sin(theta);
@@ -42,15 +109,15 @@ struct Rotation {
         bottom = destination.height();
         if (tile) {
             // The colour is larger than the destination and covers all of it.
-            offsetX = x - (destination.width() - colour.width()) / 2;
-            offsetY = y - (destination.height() - colour.height()) / 2;
+            offsetX = x - (destination.width() - colourWidth) / 2;
+            offsetY = y - (destination.height() - colourHeight) / 2;
             return;
         }
         // Only pixels whose doubled offset (u, v) falls near the colour can take
         // anything from it: map the colour's corners forward and keep a margin.
         uMin = vMin = -4.0;
-        uMax = 2.0 * colour.width() + 4.0;
-        vMax = 2.0 * colour.height() + 4.0;
+        uMax = 2.0 * colourWidth + 4.0;
+        vMax = 2.0 * colourHeight + 4.0;
         const double us[] = {uMin, uMax};
         const double vs[] = {vMin, vMax};
         double minCol = 1e300, maxCol = -1e300, minRow = 1e300, maxRow = -1e300;
@@ -147,12 +214,14 @@ const BlendTable& BlendTable::instance() {
     return table;
 }
 
-void BlendMasked(const FastBitmap& colour, const FastBitmap& mask, FastBitmap& destination, int x,
-                 int y, int alpha) {
+namespace {
+
+template <typename Source>
+void blendMasked(const Source& source, FastBitmap& destination, int x, int y, int alpha) {
     const BlendTable& table = BlendTable::instance();
     const int firstColumn = std::max(0, -x);
-    const int endColumn = std::min(colour.width(), destination.width() - x);
-    for (int r = 0; r < colour.height(); ++r) {
+    const int endColumn = std::min(source.width(), destination.width() - x);
+    for (int r = 0; r < source.height(); ++r) {
         const int row = y + r;
         if (row > destination.height() - 1) {
             break;
@@ -160,21 +229,23 @@ void BlendMasked(const FastBitmap& colour, const FastBitmap& mask, FastBitmap& d
         if (row < 0) {
             continue;
         }
-        const std::uint8_t* c = colour.row(r);
-        const std::uint8_t* m = mask.row(r);
+        const int sourceRow = source.row(r);
         std::uint8_t* d = destination.row(row);
         for (int col = firstColumn; col < endColumn; ++col) {
-            blendPixel(table, d + 3 * (x + col), c + 3 * col, m + 3 * col, alpha);
+            const std::size_t column = source.column(col);
+            blendPixel(table, d + 3 * (x + col), source.colour(sourceRow, column),
+                       source.mask(sourceRow, column), alpha);
         }
     }
 }
 
-void BlendRotatedFast(const FastBitmap& colour, const FastBitmap& mask, FastBitmap& destination,
-                      int x, int y, int alpha, double angle, bool tile) {
+template <typename Source>
+void blendRotatedFast(const Source& source, FastBitmap& destination, int x, int y, int alpha,
+                      double angle, bool tile) {
     const BlendTable& table = BlendTable::instance();
-    const Rotation rotation(colour, destination, x, y, angle, tile);
-    const int width = colour.width();
-    const int height = colour.height();
+    const Rotation rotation(source.width(), source.height(), destination, x, y, angle, tile);
+    const int width = source.width();
+    const int height = source.height();
     forEachTurnedPixel(rotation, destination, x, y, [&](std::uint8_t* d, double u, double v) {
         // "div" truncates toward zero, which C++ integer division does.
         const long long sx = (roundEven(u) - 1) / 2 + rotation.offsetX;
@@ -182,18 +253,19 @@ void BlendRotatedFast(const FastBitmap& colour, const FastBitmap& mask, FastBitm
         if (sx < 0 || sy < 0 || sx >= width || sy >= height) {
             return;
         }
-        const int px = static_cast<int>(sx);
-        const int py = static_cast<int>(sy);
-        blendPixel(table, d, colour.row(py) + 3 * px, mask.row(py) + 3 * px, alpha);
+        const int row = source.row(static_cast<int>(sy));
+        const std::size_t column = source.column(static_cast<int>(sx));
+        blendPixel(table, d, source.colour(row, column), source.mask(row, column), alpha);
     });
 }
 
-void BlendRotatedSmooth(const FastBitmap& colour, const FastBitmap& mask, FastBitmap& destination,
-                        int x, int y, int alpha, double angle, bool tile) {
+template <typename Source>
+void blendRotatedSmooth(const Source& source, FastBitmap& destination, int x, int y, int alpha,
+                        double angle, bool tile) {
     const BlendTable& table = BlendTable::instance();
-    const Rotation rotation(colour, destination, x, y, angle, tile);
-    const int width = colour.width();
-    const int height = colour.height();
+    const Rotation rotation(source.width(), source.height(), destination, x, y, angle, tile);
+    const int width = source.width();
+    const int height = source.height();
     forEachTurnedPixel(rotation, destination, x, y, [&](std::uint8_t* d, double u, double v) {
         const double fx = (u - 1) / 2 + rotation.offsetX;
         const double fy = (v - 1) / 2 + rotation.offsetY;
@@ -204,21 +276,33 @@ void BlendRotatedSmooth(const FastBitmap& colour, const FastBitmap& mask, FastBi
         }
         const int ix0 = static_cast<int>(x0);
         const int iy0 = static_cast<int>(y0);
-        const int ix1 = std::min(ix0 + 1, width - 1);
-        const int iy1 = std::min(iy0 + 1, height - 1);
+        const int row0 = source.row(iy0);
+        const int row1 = source.row(std::min(iy0 + 1, height - 1));
+        const std::size_t column0 = source.column(ix0);
+        const std::size_t column1 = source.column(std::min(ix0 + 1, width - 1));
+        const std::uint8_t* masks[4] = {source.mask(row0, column0), source.mask(row0, column1),
+                                        source.mask(row1, column0), source.mask(row1, column1)};
+        // Where all four mask samples are clear the result is clear: nothing to draw.
+        if ((masks[0][0] | masks[0][1] | masks[0][2] | masks[1][0] | masks[1][1] | masks[1][2] |
+             masks[2][0] | masks[2][1] | masks[2][2] | masks[3][0] | masks[3][1] | masks[3][2]) ==
+            0) {
+            return;
+        }
+        const std::uint8_t* colours[4] = {
+            source.colour(row0, column0), source.colour(row0, column1),
+            source.colour(row1, column0), source.colour(row1, column1)};
         // Between -0.5 and 0.5: negative values extrapolate.
         const double p = fx - static_cast<double>(x0);
         const double q = fy - static_cast<double>(y0);
         std::uint8_t sample[2][3];
-        const FastBitmap* planes[2] = {&colour, &mask};
+        const std::uint8_t* const* planes[2] = {colours, masks};
         for (int plane = 0; plane < 2; ++plane) {
-            const std::uint8_t* r0 = planes[plane]->row(iy0);
-            const std::uint8_t* r1 = planes[plane]->row(iy1);
+            const std::uint8_t* const* s = planes[plane];
             for (int k = 0; k < 3; ++k) {
-                const double s00 = r0[3 * ix0 + k];
-                const double s10 = r0[3 * ix1 + k];
-                const double s01 = r1[3 * ix0 + k];
-                const double s11 = r1[3 * ix1 + k];
+                const double s00 = s[0][k];
+                const double s10 = s[1][k];
+                const double s01 = s[2][k];
+                const double s11 = s[3][k];
                 const double topValue = s00 + p * (s10 - s00);
                 const double bottomValue = s01 + p * (s11 - s01);
                 const long long value = roundEven(topValue + q * (bottomValue - topValue));
@@ -227,6 +311,39 @@ void BlendRotatedSmooth(const FastBitmap& colour, const FastBitmap& mask, FastBi
         }
         blendPixel(table, d, sample[0], sample[1], alpha);
     });
+}
+
+} // namespace
+
+void BlendMasked(const FastBitmap& colour, const FastBitmap& mask, FastBitmap& destination, int x,
+                 int y, int alpha) {
+    blendMasked(PlainSource(colour, mask), destination, x, y, alpha);
+}
+
+void BlendMaskedTiled(const FastBitmap& colour, const FastBitmap& mask, int spacing, int side,
+                      FastBitmap& destination, int x, int y, int alpha) {
+    blendMasked(TiledSource(colour, mask, spacing, side), destination, x, y, alpha);
+}
+
+void BlendRotatedFast(const FastBitmap& colour, const FastBitmap& mask, FastBitmap& destination,
+                      int x, int y, int alpha, double angle, bool tile) {
+    blendRotatedFast(PlainSource(colour, mask), destination, x, y, alpha, angle, tile);
+}
+
+void BlendRotatedSmooth(const FastBitmap& colour, const FastBitmap& mask, FastBitmap& destination,
+                        int x, int y, int alpha, double angle, bool tile) {
+    blendRotatedSmooth(PlainSource(colour, mask), destination, x, y, alpha, angle, tile);
+}
+
+void BlendRotatedTiled(const FastBitmap& colour, const FastBitmap& mask, int spacing, int side,
+                       FastBitmap& destination, int x, int y, int alpha, double angle,
+                       bool smooth) {
+    const TiledSource source(colour, mask, spacing, side);
+    if (smooth) {
+        blendRotatedSmooth(source, destination, x, y, alpha, angle, true);
+    } else {
+        blendRotatedFast(source, destination, x, y, alpha, angle, true);
+    }
 }
 
 namespace {

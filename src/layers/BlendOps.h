@@ -40,6 +40,14 @@ void BlendRotatedFast(const FastBitmap& colour, const FastBitmap& mask, FastBitm
 void BlendRotatedSmooth(const FastBitmap& colour, const FastBitmap& mask, FastBitmap& destination,
                         int x, int y, int alpha, double angle, bool tile);
 
+// The same as tiling colour and mask into a black side x side square with
+// FastBitmap::tileTo(spacing) and compositing the square in tile mode, without
+// building the square.
+void BlendMaskedTiled(const FastBitmap& colour, const FastBitmap& mask, int spacing, int side,
+                      FastBitmap& destination, int x, int y, int alpha);
+void BlendRotatedTiled(const FastBitmap& colour, const FastBitmap& mask, int spacing, int side,
+                       FastBitmap& destination, int x, int y, int alpha, double angle, bool smooth);
+
 // One averaging pass of radius r, in place: each sample becomes the mean of the four
 // samples r pixels away diagonally (coordinates held inside the bitmap), reading
 // values this pass has already written above and to the left.

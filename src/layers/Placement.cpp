@@ -115,74 +115,69 @@ std::pair<int, int> placeWatermark(FastBitmap& target, const FastBitmap& sourceC
     }
     Planes planes{&colour, &mask, {}, {}};
     if (drawing.tile) {
+        // Tiles cover a square that covers the picture at any angle. The square is
+        // read in place, never built.
         const long long side =
             roundEven(std::sqrt(double(width) * width + double(height) * height));
         checkDimensions(side, side);
-        FastBitmap tiledColour(static_cast<int>(side), static_cast<int>(side));
-        FastBitmap tiledMask(static_cast<int>(side), static_cast<int>(side));
-        colour.tileTo(tiledColour, drawing.tileSpacing);
-        mask.tileTo(tiledMask, drawing.tileSpacing);
-        planes.replace(std::move(tiledColour), std::move(tiledMask));
+        const int s = static_cast<int>(side);
+        const int turnX = width / 2;
+        const int turnY = height / 2;
+        if (drawing.angle != 0 && drawing.angle != 360) {
+            BlendRotatedTiled(colour, mask, drawing.tileSpacing, s, target, turnX, turnY,
+                              drawing.alpha, drawing.angle, !drawing.draft);
+        } else {
+            BlendMaskedTiled(colour, mask, drawing.tileSpacing, s, target, width / 2 - s / 2,
+                             height / 2 - s / 2, drawing.alpha);
+        }
+        return {s, s};
     }
 
     const long long cx0 = roundEven(width * drawing.centre.x);
     const long long cy0 = roundEven(height * drawing.centre.y);
     int x = static_cast<int>(cx0 - planes.width() / 2);
     int y = static_cast<int>(cy0 - planes.height() / 2);
-    if (!drawing.tile) {
-        long long e = 0;
-        long long f = 0;
-        fitRightBottom(width, height, x, y, planes, sourceColour, sourceMask, e, f);
-        if (!planes.empty()) {
-            fitLeftTop(x, y, planes, sourceColour, sourceMask, e, f);
-        }
-        x = static_cast<int>(cx0 - planes.width() / 2);
-        y = static_cast<int>(cy0 - planes.height() / 2);
-        if (x + e > width) {
-            x = static_cast<int>(width - e);
-        }
-        if (y + f > height) {
-            y = static_cast<int>(height - f);
-        }
-        x = std::max(x, 0);
-        y = std::max(y, 0);
+    long long e = 0;
+    long long f = 0;
+    fitRightBottom(width, height, x, y, planes, sourceColour, sourceMask, e, f);
+    if (!planes.empty()) {
+        fitLeftTop(x, y, planes, sourceColour, sourceMask, e, f);
     }
+    x = static_cast<int>(cx0 - planes.width() / 2);
+    y = static_cast<int>(cy0 - planes.height() / 2);
+    if (x + e > width) {
+        x = static_cast<int>(width - e);
+    }
+    if (y + f > height) {
+        y = static_cast<int>(height - f);
+    }
+    x = std::max(x, 0);
+    y = std::max(y, 0);
     const int cw = planes.width();
     const int ch = planes.height();
     if (planes.empty()) {
         return {cw, ch};
     }
 
-    if (drawing.angle != 0 && drawing.angle != 360) {
-        long long turnX;
-        long long turnY;
-        if (drawing.tile) {
-            turnX = width / 2;
-            turnY = height / 2;
-        } else {
-            // The rotated composite turns about the colour's corner: move the corner
-            // so that the block turns about its centre.
-            const int cx = x + cw / 2;
-            const int cy = y + ch / 2;
-            const double d = PointDistance(x, y, cx, cy);
-            const double a = PointAngle(x, y, cx, cy);
-            const double turn = (a - drawing.angle) * kPlacementPi / 180;
-            turnX = roundEven(cx - d * std::sin(turn));
-            turnY = roundEven(cy - d * std::cos(turn));
-        }
-        if (drawing.draft) {
-            BlendRotatedFast(*planes.colour, *planes.mask, target, static_cast<int>(turnX),
-                             static_cast<int>(turnY), drawing.alpha, drawing.angle, drawing.tile);
-        } else {
-            BlendRotatedSmooth(*planes.colour, *planes.mask, target, static_cast<int>(turnX),
-                               static_cast<int>(turnY), drawing.alpha, drawing.angle, drawing.tile);
-        }
-    } else {
-        if (drawing.tile) {
-            x = width / 2 - cw / 2;
-            y = height / 2 - ch / 2;
-        }
+    if (drawing.angle == 0 || drawing.angle == 360) {
         BlendMasked(*planes.colour, *planes.mask, target, x, y, drawing.alpha);
+        return {cw, ch};
+    }
+    // The rotated composite turns about the colour's corner: move the corner so that
+    // the block turns about its centre.
+    const int cx = x + cw / 2;
+    const int cy = y + ch / 2;
+    const double d = PointDistance(x, y, cx, cy);
+    const double a = PointAngle(x, y, cx, cy);
+    const double turn = (a - drawing.angle) * kPlacementPi / 180;
+    const int turnX = static_cast<int>(roundEven(cx - d * std::sin(turn)));
+    const int turnY = static_cast<int>(roundEven(cy - d * std::cos(turn)));
+    if (drawing.draft) {
+        BlendRotatedFast(*planes.colour, *planes.mask, target, turnX, turnY, drawing.alpha,
+                         drawing.angle, false);
+    } else {
+        BlendRotatedSmooth(*planes.colour, *planes.mask, target, turnX, turnY, drawing.alpha,
+                           drawing.angle, false);
     }
     return {cw, ch};
 }

@@ -308,3 +308,45 @@ TEST(BlurPass, EqualsThePlainInPlacePass) {
         EXPECT_TRUE(got == expected);
     }
 }
+
+// Tiles read in place give what building the tiled square gives.
+TEST(BlendTiled, EqualsCompositingTheBuiltSquare) {
+    struct Case {
+        int width, height, spacing, side, x, y;
+        double angle;
+    };
+    for (const Case c : {Case{7, 5, 3, 50, -5, -8, 0}, Case{7, 5, 0, 45, -2, -1, 0},
+                         Case{7, 5, -2, 45, 0, 0, 0}, Case{7, 5, -9, 45, 0, 0, 0},
+                         Case{9, 4, 2, 60, 20, 15, 30}, Case{9, 4, 0, 60, 20, 15, 200},
+                         Case{1, 1, 1, 40, 20, 15, 45}}) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " spacing " << c.spacing
+                                        << " angle " << c.angle);
+        const FastBitmap colour = noise(c.width, c.height, 8);
+        FastBitmap mask = noise(c.width, c.height, 9);
+        setPixel(mask, 0, 0, {0, 0, 0}); // a clear sample next to opaque ones
+        FastBitmap squareColour(c.side, c.side);
+        FastBitmap squareMask(c.side, c.side);
+        colour.tileTo(squareColour, c.spacing);
+        mask.tileTo(squareMask, c.spacing);
+        const FastBitmap background = noise(40, 30, 10);
+        if (c.angle == 0) {
+            FastBitmap expected = background;
+            FastBitmap got = background;
+            BlendMasked(squareColour, squareMask, expected, c.x, c.y, 200);
+            BlendMaskedTiled(colour, mask, c.spacing, c.side, got, c.x, c.y, 200);
+            EXPECT_TRUE(got == expected);
+            continue;
+        }
+        for (bool smooth : {false, true}) {
+            FastBitmap expected = background;
+            FastBitmap got = background;
+            if (smooth) {
+                BlendRotatedSmooth(squareColour, squareMask, expected, c.x, c.y, 200, c.angle, true);
+            } else {
+                BlendRotatedFast(squareColour, squareMask, expected, c.x, c.y, 200, c.angle, true);
+            }
+            BlendRotatedTiled(colour, mask, c.spacing, c.side, got, c.x, c.y, 200, c.angle, smooth);
+            EXPECT_TRUE(got == expected) << (smooth ? "smooth" : "fast");
+        }
+    }
+}
