@@ -6,7 +6,6 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace lumigraf {
 
@@ -24,8 +23,10 @@ GlyphCoverage::GlyphCoverage(const TextFont& font, const QString& text) {
     m_width = static_cast<int>(right - m_left);
     m_height = static_cast<int>(bottom - m_top);
 
-    // An alpha-only image is the raster engine's cheapest target for coverage.
-    QImage image(m_width, m_height, QImage::Format_Alpha8);
+    // Premultiplied ARGB is the raster engine's own format: fills into it stay on this
+    // thread (into other formats Qt hands big fills to a pool of its own threads,
+    // which costs more than it saves next to our own threading).
+    QImage image(m_width, m_height, QImage::Format_ARGB32_Premultiplied);
     image.fill(0);
     {
         QPainter painter(&image);
@@ -35,8 +36,11 @@ GlyphCoverage::GlyphCoverage(const TextFont& font, const QString& text) {
     }
     m_coverage.resize(static_cast<std::size_t>(m_width) * m_height);
     for (int y = 0; y < m_height; ++y) {
-        std::memcpy(m_coverage.data() + static_cast<std::size_t>(y) * m_width,
-                    image.constScanLine(y), static_cast<std::size_t>(m_width));
+        const auto* pixels = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        std::uint8_t* coverage = m_coverage.data() + static_cast<std::size_t>(y) * m_width;
+        for (int x = 0; x < m_width; ++x) {
+            coverage[x] = static_cast<std::uint8_t>(qAlpha(pixels[x]));
+        }
     }
 }
 
