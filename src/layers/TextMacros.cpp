@@ -1,5 +1,7 @@
 #include "TextMacros.h"
 
+#include "platform/DateFormat.h"
+
 #include <ctime>
 
 namespace lumigraf {
@@ -19,12 +21,7 @@ void replaceAll(std::string& text, const std::string& placeholder,
 } // namespace
 
 std::string currentTimeText() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char buffer[32];
-    std::strftime(buffer, sizeof buffer, "%Y:%m:%d %H:%M:%S", &local);
-    return buffer;
+    return dateTimeText(std::time(nullptr));
 }
 
 std::vector<std::string> ExpandMacros(const std::vector<std::string>& lines,

@@ -1,7 +1,5 @@
 #include "AppFolder.h"
 
-#include "Error.h"
-
 #include <filesystem>
 #include <system_error>
 
@@ -9,11 +7,9 @@ namespace lumigraf {
 
 std::string appFolder() {
     std::error_code error;
-    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error || program.empty()) {
-        throw Error("cannot tell the program's folder: " + error.message());
-    }
-    std::string folder = program.parent_path().string();
+    const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
+    std::string folder =
+        error ? std::filesystem::current_path(error).string() : executable.parent_path().string();
     if (folder.empty() || folder.back() != '/') {
         folder += '/';
     }

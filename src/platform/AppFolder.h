@@ -4,9 +4,9 @@
 
 namespace lumigraf {
 
-// The folder of the running program, with a trailing "/": the Example, Texture and
-// pattern folders shipped with the program lie in it. Throws Error when the system
-// does not say where the program is.
+// Folder of the running executable, always ending in "/". Setup.ini, the help page
+// and the folders shipped with the program (Example, Texture, pattern) are found
+// from here. Where the system does not say, the current folder.
 std::string appFolder();
 
 } // namespace lumigraf

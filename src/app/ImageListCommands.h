@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+
+namespace lumigraf {
+
+// Columns the list sorts by, in the order of the main window's headers.
+enum class SortColumn { FileName = 0, Type = 1, Size = 2, DateTime = 3 };
+
+// What the main window asks of the image list and its thumbnail browser. The image
+// list implements it and hands itself to TForm1::attachImageList; its widgets go
+// into the places TForm1 keeps for them (listPlace(), previewPlace(), the bars).
+//
+// The browser's list leaves mouse-wheel messages alone: the main window scrolls it
+// by whole rows (scrollListBy) under the wheel rule of WheelRule.h.
+class ImageListCommands {
+public:
+    virtual ~ImageListCommands() = default;
+
+    virtual void addFiles() = 0;
+    virtual void addFolder() = 0;
+    virtual void removeSelected() = 0;
+    virtual void clearList() = 0;
+    virtual void previousPicture() = 0;
+    virtual void nextPicture() = 0;
+    virtual void fullScreen() = 0;
+    // The main window has already shown the column's indicator as on.
+    virtual void sortBy(SortColumn column) = 0;
+
+    // A path a later start of the program handed over (absolute, may name anything).
+    virtual void addHandedOverPicture(const QString& path) = 0;
+    // The path the program was started with; the file must exist.
+    virtual void addStartupPicture(const QString& path) = 0;
+
+    virtual int entryCount() const = 0;
+    // Moves the list's vertical scroll position by pixels (negative: up).
+    virtual void scrollListBy(int pixels) = 0;
+
+    // Rotation and flipping of the selected pictures in place.
+    virtual void rotateClockwise() {}
+    virtual void rotateCounterClockwise() {}
+    virtual void flipHorizontal() {}
+    virtual void flipVertical() {}
+};
+
+} // namespace lumigraf

@@ -1,0 +1,329 @@
+#include "MainWindow.h"
+
+#include "AboutBox.h"
+#include "ShellState.h"
+#include "WheelRule.h"
+#include "app/widgets/Borderless.h"
+#include "app/widgets/Skin.h"
+#include "output/SetupDialog.h"
+#include "platform/AppFolder.h"
+#include "platform/Settings.h"
+
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QShowEvent>
+#include <QWheelEvent>
+#include <QWindow>
+
+namespace lumigraf {
+
+namespace {
+
+constexpr QSize FormSize(842, 528);
+constexpr int CommandRowY = 49;
+constexpr int PictureRowY = 370;
+constexpr int LinkRowY = 495;
+constexpr int SortRowY = 129;
+
+} // namespace
+
+TForm1::TForm1(QWidget* parent)
+    : QWidget(parent), m_mouseWatch(std::make_unique<MouseWatch>()),
+      m_openUrl([](const QUrl& url) { QDesktopServices::openUrl(url); }),
+      m_commandSheet(artwork("main_button1"), {98, 44}),
+      m_nextSheet(artwork("main_button3"), {109, 46}),
+      m_pictureSheet(artwork("main_button4"), {36, 36}),
+      m_linkSheet(artwork("main_button5"), {67, 21}), m_sortOn(artwork("sort_true")),
+      m_sortOff(artwork("sort_false")) {
+    setObjectName("Form1");
+    setWindowTitle("Lumigraf");
+    makeBorderless(*this, FormSize);
+    setFocusPolicy(Qt::StrongFocus);
+
+    m_background.setObjectName("image_main");
+    m_background.setPicture(artwork("main_background"));
+
+    placeButton(m_addFilesButton, "addfilesbutton", m_commandSheet, 0, {29, CommandRowY},
+                &TForm1::addFiles);
+    placeButton(m_addFolderButton, "addfolderbutton", m_commandSheet, 1, {139, CommandRowY},
+                &TForm1::addFolder);
+    placeButton(m_removeButton, "removebutton", m_commandSheet, 2, {249, CommandRowY},
+                &TForm1::removeSelected);
+    placeButton(m_clearButton, "clearbutton", m_commandSheet, 3, {359, CommandRowY},
+                &TForm1::clearList);
+    placeButton(m_parameterButton, "parameterbutton", m_commandSheet, 4, {468, CommandRowY},
+                &TForm1::showSetup);
+
+    placeButton(m_preButton, "pre_button", m_pictureSheet, 0, {38, PictureRowY},
+                &TForm1::previousPicture);
+    placeButton(m_nextButton, "next_button", m_pictureSheet, 1, {78, PictureRowY},
+                &TForm1::nextPicture);
+    placeButton(m_cwButton, "cw_button2", m_pictureSheet, 2, {119, PictureRowY},
+                &TForm1::rotateClockwise);
+    placeButton(m_ccwButton, "ccw_button", m_pictureSheet, 3, {159, PictureRowY},
+                &TForm1::rotateCounterClockwise);
+    placeButton(m_sxButton, "sx_button", m_pictureSheet, 4, {200, PictureRowY},
+                &TForm1::flipHorizontal);
+    placeButton(m_zyButton, "zy_button", m_pictureSheet, 5, {240, PictureRowY},
+                &TForm1::flipVertical);
+    placeButton(m_fullButton, "Fullbutton", m_pictureSheet, 6, {281, PictureRowY},
+                &TForm1::fullScreen);
+
+    placeButton(m_helpButton, "helpbutton", m_linkSheet, 0, {7, LinkRowY}, &TForm1::openHelp);
+    placeButton(m_aboutButton, "aboutbutton", m_linkSheet, 1, {77, LinkRowY}, &TForm1::showAbout);
+    placeButton(m_homeButton, "homebutton", m_linkSheet, 2, {150, LinkRowY}, &TForm1::openHomePage);
+    placeButton(m_emailButton, "emailbutton", m_linkSheet, 3, {225, LinkRowY}, &TForm1::writeEmail);
+    m_helpButton.setToolTip("Help");
+    m_aboutButton.setToolTip("About");
+    m_homeButton.setToolTip("Home");
+    m_emailButton.setToolTip("Email");
+
+    placeButton(m_nextImageButton, "NEXT_IMAGE", m_nextSheet, 0, {691, 451}, &TForm1::openEditor);
+
+    m_sysMin.setObjectName("sys_min");
+    m_sysMin.setPicture(artwork("sys_min"));
+    m_sysMin.move(757, 1);
+    connect(&m_sysMin, &TKvoButton::clicked, this, &QWidget::showMinimized);
+    m_sysMax.setObjectName("sys_max");
+    m_sysMax.setPicture(artwork("sys_max"));
+    m_sysMax.move(784, 1);
+    connect(&m_sysMax, &TKvoButton::clicked, this, &QWidget::close);
+
+    m_sequenceLabel.setObjectName("Label10");
+    m_sequenceLabel.setText("Sequence:");
+    QFont bold = m_sequenceLabel.font();
+    bold.setBold(true);
+    m_sequenceLabel.setFont(bold);
+    makeOverlayLabel(m_sequenceLabel);
+    m_sequenceLabel.move(368, SortRowY);
+    m_sequenceLabel.adjustSize();
+
+    placeSortHeader(0, SortColumn::FileName, "sort_filename", "Label9", "File Name", 444);
+    placeSortHeader(1, SortColumn::Type, "sort_type", "Label11", "Type", 536);
+    placeSortHeader(2, SortColumn::Size, "sort_size", "Label12", "Size", 600);
+    placeSortHeader(3, SortColumn::DateTime, "sort_date", "Label13", "DateTime", 664);
+    showSortIndicator(std::nullopt);
+
+    m_previewPlace.setObjectName("Image1");
+    m_previewPlace.setGeometry(29, 128, 297, 234);
+    m_listPlace.setObjectName("ScrollBox1");
+    m_listPlace.setGeometry(366, 148, 433, 236);
+    m_verticalBarPlace.setObjectName("s_scroll");
+    m_verticalBarPlace.setGeometry(800, 126, 16, 261);
+    m_horizontalBarPlace.setObjectName("h_Scroll");
+    m_horizontalBarPlace.setGeometry(363, 384, 438, 16);
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::placeButton(TKvoImage& button, const char* name, const SpriteSheet& sheet, int row,
+                         QPoint at, void (TForm1::*command)()) {
+    button.setObjectName(name);
+    button.setSheet(sheet, row);
+    button.move(at);
+    connect(&button, &TKvoImage::triggered, this, command);
+}
+
+void TForm1::placeSortHeader(int index, SortColumn column, const char* pictureName,
+                             const char* labelName, const QString& caption, int x) {
+    TKvoImage& picture = m_sortPictures[static_cast<std::size_t>(index)];
+    picture.setObjectName(pictureName);
+    picture.setGeometry(x, SortRowY + 1, 14, 14);
+    ClickLabel& label = m_sortLabels[static_cast<std::size_t>(index)];
+    label.setObjectName(labelName);
+    label.setText(caption);
+    makeOverlayLabel(label, true);
+    label.move(x + 16, SortRowY);
+    label.adjustSize();
+    label.setCursor(Qt::PointingHandCursor);
+    connect(&label, &ClickLabel::pressed, this, [this, column] { sort(column); });
+    // The picture, like its caption, sorts on a press of the left or middle button.
+    picture.installEventFilter(this);
+    picture.setProperty("sortColumn", static_cast<int>(column));
+}
+
+void TForm1::showSortIndicator(std::optional<SortColumn> column) {
+    for (std::size_t i = 0; i < m_sortPictures.size(); ++i) {
+        const bool on = column && static_cast<std::size_t>(*column) == i;
+        m_sortPictures[i].setPicture(on ? m_sortOn : m_sortOff);
+    }
+}
+
+void TForm1::sort(SortColumn column) {
+    showSortIndicator(column);
+    if (m_imageList) {
+        m_imageList->sortBy(column);
+    }
+}
+
+void TForm1::addHandedOverPicture(const QString& path) {
+    if (m_imageList) {
+        m_imageList->addHandedOverPicture(path);
+    }
+}
+
+void TForm1::addStartupPicture(const QString& path) {
+    if (m_imageList) {
+        m_imageList->addStartupPicture(path);
+    }
+}
+
+QRect TForm1::listOnScreen() const {
+    return {m_listPlace.mapToGlobal(QPoint(0, 0)), m_listPlace.size()};
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress) {
+        const QVariant column = watched->property("sortColumn");
+        const auto button = static_cast<QMouseEvent*>(event)->button();
+        if (column.isValid() && (button == Qt::LeftButton || button == Qt::MiddleButton)) {
+            sort(static_cast<SortColumn>(column.toInt()));
+            return true;
+        }
+    }
+    // The window itself sees every wheel message once, before any widget in it.
+    if (event->type() == QEvent::Wheel && watched == windowHandle()) {
+        const int pixels = wheelScrollPixels(HookCursorPos, listOnScreen(),
+                                             static_cast<QWheelEvent*>(event)->angleDelta().y());
+        if (pixels != 0 && m_imageList) {
+            m_imageList->scrollListBy(pixels);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!event->spontaneous()) {
+        centreOnScreen(*this);
+    }
+    if (!m_wheelWatched && windowHandle()) {
+        windowHandle()->installEventFilter(this);
+        m_wheelWatched = true;
+    }
+}
+
+void TForm1::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Up:
+        m_preButton.invoke();
+        break;
+    case Qt::Key_Down:
+        m_nextButton.invoke();
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    if (EditorOpen) {
+        event->ignore();
+        return;
+    }
+    m_mouseWatch.reset();
+    event->accept();
+    emit closed();
+}
+
+void TForm1::addFiles() {
+    if (m_imageList) {
+        m_imageList->addFiles();
+    }
+}
+
+void TForm1::addFolder() {
+    if (m_imageList) {
+        m_imageList->addFolder();
+    }
+}
+
+void TForm1::removeSelected() {
+    if (m_imageList) {
+        m_imageList->removeSelected();
+    }
+}
+
+void TForm1::clearList() {
+    if (m_imageList) {
+        m_imageList->clearList();
+    }
+}
+
+void TForm1::showSetup() {
+    if (m_setup) {
+        centreOver(*m_setup, *this);
+        m_setup->exec();
+    }
+}
+
+void TForm1::previousPicture() {
+    if (m_imageList) {
+        m_imageList->previousPicture();
+    }
+}
+
+void TForm1::nextPicture() {
+    if (m_imageList) {
+        m_imageList->nextPicture();
+    }
+}
+
+void TForm1::rotateClockwise() {
+    if (m_imageList) {
+        m_imageList->rotateClockwise();
+    }
+}
+
+void TForm1::rotateCounterClockwise() {
+    if (m_imageList) {
+        m_imageList->rotateCounterClockwise();
+    }
+}
+
+void TForm1::flipHorizontal() {
+    if (m_imageList) {
+        m_imageList->flipHorizontal();
+    }
+}
+
+void TForm1::flipVertical() {
+    if (m_imageList) {
+        m_imageList->flipVertical();
+    }
+}
+
+void TForm1::fullScreen() {
+    if (m_imageList) {
+        m_imageList->fullScreen();
+    }
+}
+
+void TForm1::openHelp() {
+    m_openUrl(QUrl::fromLocalFile(QString::fromStdString(appFolder()) + "help/index.html"));
+}
+
+void TForm1::showAbout() {
+    if (m_about) {
+        centreOnScreen(*m_about);
+        m_about->exec();
+    }
+}
+
+void TForm1::openHomePage() {
+    m_openUrl(QUrl(QString::fromStdString(Settings().read(SetupKey::HomePage))));
+}
+
+void TForm1::writeEmail() {
+    m_openUrl(QUrl("mailto:" + QString::fromStdString(Settings().read(SetupKey::SupportEmail))));
+}
+
+void TForm1::openEditor() {
+    if (m_imageList && m_imageList->entryCount() > 0) {
+        emit editorRequested();
+    }
+}
+
+} // namespace lumigraf

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+#include <optional>
+
+namespace lumigraf {
+
+class TForm1;
+class Tprogress_form;
+class TSetup;
+class Tabout_form;
+class Tlogo_flash;
+class Tsure_Form;
+
+// Every window of the program, created once at start in a fixed order and kept until
+// the end: they are hidden and shown, never made again, so their controls keep their
+// values for the whole run.
+class Program {
+public:
+    Program();
+    ~Program();
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    TForm1& mainWindow() { return *m_form1; }
+
+    // Shows the splash until it has faded out, then the main window, and runs until
+    // the main window closes. startupPicture is the path the program was started with.
+    int run(const std::optional<QString>& startupPicture);
+
+private:
+    std::unique_ptr<TForm1> m_form1;
+    std::unique_ptr<Tprogress_form> m_progress;
+    std::unique_ptr<TSetup> m_setup;
+    std::unique_ptr<Tabout_form> m_about;
+    std::unique_ptr<Tlogo_flash> m_splash;
+    std::unique_ptr<Tsure_Form> m_sure;
+};
+
+} // namespace lumigraf

@@ -1,0 +1,269 @@
+#include "app/AboutBox.h"
+#include "app/MainWindow.h"
+#include "app/ShellState.h"
+#include "app/widgets/Skin.h"
+#include "app/widgets/WindowShape.h"
+#include "platform/AppFolder.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWheelEvent>
+#include <QWindow>
+
+using namespace lumigraf;
+
+namespace {
+
+// Records what the main window asks of the image list.
+class RecordingList : public ImageListCommands {
+public:
+    QStringList calls;
+    int entries = 0;
+
+    void addFiles() override { calls << "addFiles"; }
+    void addFolder() override { calls << "addFolder"; }
+    void removeSelected() override { calls << "removeSelected"; }
+    void clearList() override { calls << "clearList"; }
+    void previousPicture() override { calls << "previous"; }
+    void nextPicture() override { calls << "next"; }
+    void fullScreen() override { calls << "fullScreen"; }
+    void sortBy(SortColumn column) override {
+        calls << "sort" + QString::number(static_cast<int>(column));
+    }
+    void addHandedOverPicture(const QString& path) override { calls << "handedOver " + path; }
+    void addStartupPicture(const QString& path) override { calls << "startup " + path; }
+    int entryCount() const override { return entries; }
+    void scrollListBy(int pixels) override { calls << "scroll " + QString::number(pixels); }
+};
+
+template <typename T> T& child(QWidget& parent, const char* name) {
+    T* found = parent.findChild<T*>(name);
+    if (!found) {
+        qFatal("no control %s", name);
+    }
+    return *found;
+}
+
+void click(QWidget& target, Qt::MouseButton button = Qt::LeftButton) {
+    QTest::mouseClick(&target, button, {}, QPoint(target.width() / 2, target.height() / 2));
+}
+
+} // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() {
+        m_form = std::make_unique<TForm1>();
+        m_list = RecordingList();
+        m_form->attachImageList(&m_list);
+        m_opened.clear();
+        m_form->setUrlOpener([this](const QUrl& url) { m_opened << url; });
+        m_form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    }
+
+    void cleanup() { m_form.reset(); }
+
+    void windowIsBorderlessRoundedAndCaptioned() {
+        QCOMPARE(m_form->size(), QSize(842, 528));
+        QCOMPARE(m_form->windowTitle(), QString("Lumigraf"));
+        QVERIFY(m_form->windowFlags() & Qt::FramelessWindowHint);
+        QCOMPARE(m_form->mask(), roundedWindowRegion({842, 528}));
+    }
+
+    void controlsSitWhereTheLayoutPutsThem() {
+        const std::pair<const char*, QRect> places[] = {
+            {"image_main", {0, 0, 842, 528}},       {"addfilesbutton", {29, 49, 98, 44}},
+            {"addfolderbutton", {139, 49, 98, 44}}, {"removebutton", {249, 49, 98, 44}},
+            {"clearbutton", {359, 49, 98, 44}},     {"parameterbutton", {468, 49, 98, 44}},
+            {"pre_button", {38, 370, 36, 36}},      {"next_button", {78, 370, 36, 36}},
+            {"cw_button2", {119, 370, 36, 36}},     {"ccw_button", {159, 370, 36, 36}},
+            {"sx_button", {200, 370, 36, 36}},      {"zy_button", {240, 370, 36, 36}},
+            {"Fullbutton", {281, 370, 36, 36}},     {"helpbutton", {7, 495, 67, 21}},
+            {"aboutbutton", {77, 495, 67, 21}},     {"homebutton", {150, 495, 67, 21}},
+            {"emailbutton", {225, 495, 67, 21}},    {"NEXT_IMAGE", {691, 451, 109, 46}},
+            {"sys_min", {757, 1, 27, 21}},          {"sys_max", {784, 1, 45, 21}},
+            {"ScrollBox1", {366, 148, 433, 236}},   {"s_scroll", {800, 126, 16, 261}},
+            {"h_Scroll", {363, 384, 438, 16}},      {"Image1", {29, 128, 297, 234}},
+        };
+        for (const auto& [name, rect] : places) {
+            QCOMPARE(child<QWidget>(*m_form, name).geometry(), rect);
+        }
+        for (const char* name : {"sort_filename", "sort_type", "sort_size", "sort_date"}) {
+            QCOMPARE(child<QWidget>(*m_form, name).size(), QSize(14, 14));
+            QCOMPARE(child<QWidget>(*m_form, name).y(), 130);
+        }
+        QCOMPARE(child<QLabel>(*m_form, "Label10").text(), QString("Sequence:"));
+        QVERIFY(child<QLabel>(*m_form, "Label10").font().bold());
+        QCOMPARE(child<QLabel>(*m_form, "Label10").pos(), QPoint(368, 129));
+        QCOMPARE(child<QLabel>(*m_form, "Label9").text(), QString("File Name"));
+        QCOMPARE(child<QLabel>(*m_form, "Label11").text(), QString("Type"));
+        QCOMPARE(child<QLabel>(*m_form, "Label12").text(), QString("Size"));
+        QCOMPARE(child<QLabel>(*m_form, "Label13").text(), QString("DateTime"));
+        QCOMPARE(child<QWidget>(*m_form, "helpbutton").toolTip(), QString("Help"));
+        QCOMPARE(child<QWidget>(*m_form, "emailbutton").toolTip(), QString("Email"));
+    }
+
+    void buttonsRunTheListsCommands() {
+        const std::pair<const char*, const char*> buttons[] = {
+            {"addfilesbutton", "addFiles"},     {"addfolderbutton", "addFolder"},
+            {"removebutton", "removeSelected"}, {"clearbutton", "clearList"},
+            {"pre_button", "previous"},         {"next_button", "next"},
+            {"Fullbutton", "fullScreen"},
+        };
+        for (const auto& [name, call] : buttons) {
+            m_list.calls.clear();
+            click(child<QWidget>(*m_form, name), Qt::RightButton);
+            QVERIFY(m_list.calls.isEmpty());
+            click(child<QWidget>(*m_form, name));
+            QCOMPARE(m_list.calls, QStringList{call});
+        }
+        m_list.calls.clear();
+        for (const char* name : {"cw_button2", "ccw_button", "sx_button", "zy_button"}) {
+            click(child<QWidget>(*m_form, name));
+        }
+        QVERIFY(m_list.calls.isEmpty());
+    }
+
+    void arrowKeysMoveThroughTheList() {
+        QTest::keyClick(m_form.get(), Qt::Key_Up);
+        QTest::keyClick(m_form.get(), Qt::Key_Down);
+        QTest::keyClick(m_form.get(), Qt::Key_Left);
+        QCOMPARE(m_list.calls, (QStringList{"previous", "next"}));
+        const auto& pre = child<TKvoImage>(*m_form, "pre_button");
+        QCOMPARE(pre.logic().shown(), std::optional(SheetColumn::Normal));
+    }
+
+    void sortHeadersLightTheirIndicatorThenSort() {
+        auto& typePicture = child<TKvoImage>(*m_form, "sort_type");
+        auto& namePicture = child<TKvoImage>(*m_form, "sort_filename");
+        const QImage off = namePicture.picture();
+        QCOMPARE(typePicture.picture(), off);
+
+        click(child<QWidget>(*m_form, "Label11"));
+        QCOMPARE(m_list.calls, QStringList{"sort1"});
+        QVERIFY(typePicture.picture() != off);
+        QCOMPARE(namePicture.picture(), off);
+
+        click(namePicture, Qt::MiddleButton);
+        click(child<QWidget>(*m_form, "Label13"), Qt::RightButton);
+        QCOMPARE(m_list.calls, (QStringList{"sort1", "sort0"}));
+        QVERIFY(namePicture.picture() != off);
+        QCOMPARE(typePicture.picture(), off);
+
+        m_form->showSortIndicator(std::nullopt);
+        QCOMPARE(namePicture.picture(), off);
+    }
+
+    void wholeWheelNotchesOverTheListScrollByARow() {
+        QWindow* window = m_form->windowHandle();
+        const QPoint inside = m_form->listPlace().mapToGlobal(QPoint(100, 100));
+        const QPoint edge = m_form->listPlace().mapToGlobal(QPoint(0, 100));
+        const QPoint outside = m_form->mapToGlobal(QPoint(100, 200));
+        const auto wheel = [&](QPoint global, int delta) {
+            QWheelEvent event(QPointF(window->mapFromGlobal(global)), QPointF(global), QPoint(),
+                              QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                              false);
+            QApplication::sendEvent(window, &event);
+        };
+        wheel(inside, 120);
+        wheel(inside, -120);
+        wheel(inside, 60);
+        wheel(edge, 120);
+        wheel(outside, -120);
+        QCOMPARE(m_list.calls, (QStringList{"scroll -58", "scroll 58"}));
+    }
+
+    void helpHomeAndEmailGoToTheDesktop() {
+        click(child<QWidget>(*m_form, "helpbutton"));
+        click(child<QWidget>(*m_form, "homebutton"));
+        click(child<QWidget>(*m_form, "emailbutton"));
+        QCOMPARE(m_opened.size(), 3);
+        QCOMPARE(m_opened[0],
+                 QUrl::fromLocalFile(QString::fromStdString(appFolder()) + "help/index.html"));
+        QVERIFY(QFile::exists(m_opened[0].toLocalFile()));
+        QCOMPARE(m_opened[1], QUrl("https://lumigraf.invalid/"));
+        QCOMPARE(m_opened[2], QUrl("mailto:support@lumigraf.invalid"));
+    }
+
+    void nextOpensTheEditorOnlyWithPictures() {
+        QSignalSpy editor(m_form.get(), &TForm1::editorRequested);
+        click(child<QWidget>(*m_form, "NEXT_IMAGE"));
+        QCOMPARE(editor.count(), 0);
+        m_list.entries = 2;
+        click(child<QWidget>(*m_form, "NEXT_IMAGE"));
+        QCOMPARE(editor.count(), 1);
+    }
+
+    void picturesFromStartAndHandOverReachTheList() {
+        m_form->addStartupPicture("/photos/a.jpg");
+        m_form->addHandedOverPicture("/photos/b.JPG");
+        QCOMPARE(m_list.calls, (QStringList{"startup /photos/a.jpg", "handedOver /photos/b.JPG"}));
+    }
+
+    void closingWaitsWhileTheEditorIsOpen() {
+        QSignalSpy closed(m_form.get(), &TForm1::closed);
+        EditorOpen = 1;
+        QVERIFY(!m_form->close());
+        QVERIFY(m_form->isVisible());
+        EditorOpen = 0;
+        click(child<QWidget>(*m_form, "sys_max"));
+        QVERIFY(!m_form->isVisible());
+        QCOMPARE(closed.count(), 1);
+    }
+
+    void aboutBoxShowsTheVersionAndLinksHome() {
+        Tabout_form about;
+        QList<QUrl> opened;
+        about.setUrlOpener([&](const QUrl& url) { opened << url; });
+        QCOMPARE(about.size(), QSize(400, 234));
+        QCOMPARE(about.mask(), roundedWindowRegion({400, 234}));
+        about.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&about));
+        const auto& version = child<QLabel>(about, "version");
+        QCOMPARE(version.text(), QString("4.1"));
+        QVERIFY(version.font().bold());
+        auto& link = child<QLabel>(about, "link");
+        QCOMPARE(link.text(), QString("https://lumigraf.invalid/"));
+        QVERIFY(link.font().underline());
+        QCOMPARE(link.cursor().shape(), Qt::PointingHandCursor);
+        click(link);
+        QCOMPARE(opened, QList<QUrl>{QUrl("https://lumigraf.invalid/")});
+        auto& close = child<QWidget>(about, "KvoButton2");
+        QCOMPARE(close.geometry(), QRect(343, 1, 45, 19));
+        click(close);
+        QVERIFY(!about.isVisible());
+    }
+
+    void screenshot() {
+        const QByteArray folder = qgetenv("LUMIGRAF_GRAB_DIR");
+        if (folder.isEmpty()) {
+            QSKIP("set LUMIGRAF_GRAB_DIR to keep a picture of the window");
+        }
+        QVERIFY(m_form->grab().save(QString::fromLocal8Bit(folder) + "/main_window.png"));
+        QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+        QApplication::sendEvent(&child<QWidget>(*m_form, "addfolderbutton"), &enter);
+        QVERIFY(m_form->grab().save(QString::fromLocal8Bit(folder) + "/main_window_hover.png"));
+        Tabout_form about;
+        about.show();
+        QVERIFY(about.grab().save(QString::fromLocal8Bit(folder) + "/about.png"));
+    }
+
+private:
+    std::unique_ptr<TForm1> m_form;
+    RecordingList m_list;
+    QList<QUrl> m_opened;
+};
+
+int main(int argc, char* argv[]) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    applySkin(app);
+    MainWindowTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_main_window.moc"

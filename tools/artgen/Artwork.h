@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <vector>
+
+namespace artgen {
+
+struct Picture {
+    QString name; // written as <name>.png
+    QImage image;
+};
+
+std::vector<Picture> mainWindowArtwork();
+std::vector<Picture> dialogArtwork();
+std::vector<Picture> splashAndAboutArtwork();
+
+} // namespace artgen
