@@ -3,6 +3,7 @@
 #include "AtomicFile.h"
 #include "Error.h"
 #include "Limits.h"
+#include "codecs/jpeg/JpegSupport.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -64,12 +65,14 @@ Bytes readFileBytes(const std::string& path) {
     return data;
 }
 
-Picture decodePicture(ByteView data, std::string_view name) {
+namespace {
+
+// The extension decides when the data agrees with it; otherwise the content does
+// (a PNG named .jpg still loads). Formats without a signature go by extension.
+const Codec& chooseCodec(ByteView data, std::string_view name) {
     if (data.empty()) {
         throw Error("the file is empty");
     }
-    // The extension decides when the data agrees with it; otherwise the content does
-    // (a PNG named .jpg still loads). Formats without a signature go by extension.
     const Codec* codec = codecForExtension(extensionOf(name));
     if (!codec || !codec->matches(data)) {
         if (const Codec* byContent = codecForContent(data)) {
@@ -79,6 +82,13 @@ Picture decodePicture(ByteView data, std::string_view name) {
     if (!codec) {
         throw Error("not a picture format this program can read");
     }
+    return *codec;
+}
+
+} // namespace
+
+Picture decodePicture(ByteView data, std::string_view name) {
+    const Codec* codec = &chooseCodec(data, name);
     const DataPixelBudget budget(data.size());
     Picture picture = codec->read(data);
     if (picture.format.empty()) {
@@ -91,6 +101,27 @@ Picture loadPicture(const std::string& path) {
     const Bytes data = readFileBytes(path);
     try {
         return decodePicture(data, path);
+    } catch (const Error& e) {
+        throw fileError(path, e.what());
+    } catch (const std::bad_alloc&) {
+        throw fileError(path, "not enough memory to load the picture");
+    }
+}
+
+ReducedPicture loadReducedPicture(const std::string& path, int boxWidth, int boxHeight) {
+    const Bytes data = readFileBytes(path);
+    try {
+        ReducedPicture result;
+        if (std::string_view(chooseCodec(data, path).name) == "JPEG") {
+            const DataPixelBudget budget(data.size());
+            result.picture = jpeg::readJpegReduced(data, boxWidth, boxHeight, result.fullWidth,
+                                                   result.fullHeight);
+        } else {
+            result.picture = decodePicture(data, path);
+            result.fullWidth = result.picture.width();
+            result.fullHeight = result.picture.height();
+        }
+        return result;
     } catch (const Error& e) {
         throw fileError(path, e.what());
     } catch (const std::bad_alloc&) {
