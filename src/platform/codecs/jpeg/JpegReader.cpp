@@ -127,7 +127,13 @@ struct Reduction {
     int* fullHeight = nullptr;
 };
 
-Picture decode(ByteView data, const Reduction* reduction) {
+// The data in memory, or an open file read as the decode goes.
+struct Input {
+    ByteView data;
+    std::FILE* file = nullptr;
+};
+
+Picture decode(const Input& input, const Reduction* reduction) {
     Picture picture;
     picture.format = "JPEG";
     std::unique_ptr<std::uint8_t[]> cmykRows;
@@ -146,7 +152,11 @@ Picture decode(ByteView data, const Reduction* reduction) {
 
     jpeg_create_decompress(&cinfo);
     cinfo.progress = &progress;
-    jpeg_mem_src(&cinfo, data.data(), static_cast<unsigned long>(data.size()));
+    if (input.file) {
+        jpeg_stdio_src(&cinfo, input.file);
+    } else {
+        jpeg_mem_src(&cinfo, input.data.data(), static_cast<unsigned long>(input.data.size()));
+    }
     jpeg_save_markers(&cinfo, JPEG_APP0 + 1, 0xFFFF);
     jpeg_save_markers(&cinfo, JPEG_APP0 + 2, 0xFFFF);
     jpeg_read_header(&cinfo, TRUE);
@@ -219,13 +229,13 @@ int reducedScale(int width, int height, int boxWidth, int boxHeight) {
 }
 
 Picture readJpeg(ByteView data) {
-    return decode(data, nullptr);
+    return decode({data, nullptr}, nullptr);
 }
 
-Picture readJpegReduced(ByteView data, int boxWidth, int boxHeight, int& fullWidth,
+Picture readJpegReduced(std::FILE* file, int boxWidth, int boxHeight, int& fullWidth,
                         int& fullHeight) {
     const Reduction reduction{boxWidth, boxHeight, &fullWidth, &fullHeight};
-    return decode(data, &reduction);
+    return decode({{}, file}, &reduction);
 }
 
 } // namespace lumigraf::jpeg
