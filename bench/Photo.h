@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace lumigraf::bench {
 
@@ -22,5 +23,11 @@ private:
 // thumbnail) made from a photograph that a Debian wallpaper package installs.
 // Throws lumigraf::Error when no such photograph is installed.
 void makeCameraPhoto(const std::string& path);
+// The same made from the given photograph.
+void makeCameraPhoto(const std::string& path, const std::string& source);
+
+// Up to count wallpaper photographs, the largest JPEG of each theme in the themes'
+// name order. Throws lumigraf::Error when none is installed.
+std::vector<std::string> wallpaperPhotographs(int count);
 
 } // namespace lumigraf::bench
