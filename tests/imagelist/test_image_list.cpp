@@ -1,5 +1,6 @@
 #include "ListTestSupport.h"
 #include "imagelist/ImageList.h"
+#include "imagelist/IniListSettings.h"
 #include "imagelist/Thumbnail.h"
 
 #include <filesystem>
@@ -378,6 +379,23 @@ TEST_F(ImageListTest, RefreshOfADeletedFileKeepsItsEntry) {
     EXPECT_EQ(list.ExifRecords(1).Width, 300);
     EXPECT_EQ(list.Thumbnails(1), thumbnail);
     EXPECT_EQ(list.EntryCount(), 2);
+}
+
+// --- Settings -------------------------------------------------------------------------
+
+TEST(IniListSettings, KeepsTheFoldersInSectionSetup) {
+    TempDir dir;
+    const std::string ini = dir.file("Setup.ini");
+    IniListSettings settings(ini);
+    EXPECT_EQ(settings.value(kOpenPicDir), ""); // no file yet
+    settings.setValue(kOpenPicDir, "/photos/");
+    settings.setValue(kDirectory, "/photos/2008");
+    EXPECT_EQ(IniListSettings(ini).value(kOpenPicDir), "/photos/");
+    EXPECT_EQ(IniListSettings(ini).value(kDirectory), "/photos/2008");
+    const Bytes text = lumigraf::test::readBytes(ini);
+    const std::string content(text.begin(), text.end());
+    EXPECT_NE(content.find("[Setup]"), std::string::npos);
+    EXPECT_NE(content.find("OpenPicDir=/photos/"), std::string::npos);
 }
 
 } // namespace
