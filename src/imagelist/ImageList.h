@@ -3,6 +3,7 @@
 #include "ListSettings.h"
 #include "PictureSummary.h"
 #include "ProgressSink.h"
+#include "Thumbnail.h"
 #include "platform/FastBitmap.h"
 #include "platform/Picture.h"
 #include "platform/exif/Exif.h"
@@ -78,7 +79,7 @@ public:
     // Loads loadPath and appends an entry named name for path, with the given light
     // outline; false (nothing appended) when the picture cannot be loaded.
     bool AddEntry(const std::string& loadPath, const std::string& name, const std::string& path,
-                  Rgb lightOutline = Rgb{180, 180, 180});
+                  Rgb lightOutline = kLightOutline);
     // The folder Add Files opens at: "OpenPicDir" when it exists, else the program's
     // "MyPhoto" folder when it exists, else the program folder.
     std::string addFilesStartFolder() const;

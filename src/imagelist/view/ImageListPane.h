@@ -36,6 +36,11 @@ struct ImageListHooks {
 // The image list as the main window holds it: the list, the thumbnail browser with
 // its two scroll bars and the preview, placed in the main window where they belong,
 // the EXIF viewer, and the commands of the buttons and of the context menu.
+//
+//   ImageListPane pane(this, settings, appFolder, hooks); // children of the window
+//   addfilesbutton released  -> pane.addFiles()     Up arrow   -> pane.previous()
+//   sort_filename pressed    -> pane.sortByName()   WM_ADDPICTURE -> pane.addHandedOver(path)
+//   the editor and the batch run read pane.list() and call pane.LoadPreview().
 class ImageListPane : public QObject {
     Q_OBJECT
 
