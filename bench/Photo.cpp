@@ -3,6 +3,7 @@
 #include "platform/Error.h"
 #include "platform/ImageIO.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <exiv2/exiv2.hpp>
 #include <system_error>
@@ -71,12 +72,48 @@ ScratchDir::~ScratchDir() {
     fs::remove_all(m_path, ignored);
 }
 
+std::vector<std::string> wallpaperPhotographs(int count) {
+    std::error_code error;
+    std::vector<fs::path> themes;
+    for (const auto& theme : fs::directory_iterator("/usr/share/wallpapers", error)) {
+        themes.push_back(theme.path());
+    }
+    std::sort(themes.begin(), themes.end());
+    std::vector<std::string> photographs;
+    for (const fs::path& theme : themes) {
+        fs::path best;
+        std::uintmax_t bestSize = 0;
+        for (const auto& entry : fs::directory_iterator(theme / "contents" / "images", error)) {
+            if (entry.path().extension() == ".jpg" && entry.file_size() > bestSize) {
+                bestSize = entry.file_size();
+                best = entry.path();
+            }
+        }
+        if (!best.empty() && static_cast<int>(photographs.size()) < count) {
+            photographs.push_back(best.string());
+        }
+    }
+    if (photographs.empty()) {
+        throw Error("no wallpaper photograph under /usr/share/wallpapers: install "
+                    "plasma-workspace-wallpapers");
+    }
+    return photographs;
+}
+
 void makeCameraPhoto(const std::string& path) {
-    makeCameraPhoto(path, kWidth, kHeight);
+    makeCameraPhoto(path, findPhotograph(), kWidth, kHeight);
+}
+
+void makeCameraPhoto(const std::string& path, const std::string& source) {
+    makeCameraPhoto(path, source, kWidth, kHeight);
 }
 
 void makeCameraPhoto(const std::string& path, int width, int height) {
-    const Picture wallpaper = loadPicture(findPhotograph());
+    makeCameraPhoto(path, findPhotograph(), width, height);
+}
+
+void makeCameraPhoto(const std::string& path, const std::string& source, int width, int height) {
+    const Picture wallpaper = loadPicture(source);
     Picture photo;
     photo.color = FastBitmap(width, height, FastBitmap::Uninitialized{});
     wallpaper.color.resampleTo(photo.color);

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace lumigraf::bench {
 
@@ -24,5 +25,12 @@ private:
 void makeCameraPhoto(const std::string& path);
 // The same at another size (6000 x 4000 for a 24-megapixel camera).
 void makeCameraPhoto(const std::string& path, int width, int height);
+// The same made from the given photograph, and at another size.
+void makeCameraPhoto(const std::string& path, const std::string& source);
+void makeCameraPhoto(const std::string& path, const std::string& source, int width, int height);
+
+// Up to count wallpaper photographs, the largest JPEG of each theme in the themes'
+// name order. Throws lumigraf::Error when none is installed.
+std::vector<std::string> wallpaperPhotographs(int count);
 
 } // namespace lumigraf::bench

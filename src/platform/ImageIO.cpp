@@ -3,11 +3,14 @@
 #include "AtomicFile.h"
 #include "Error.h"
 #include "Limits.h"
+#include "codecs/jpeg/JpegSupport.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -64,12 +67,14 @@ Bytes readFileBytes(const std::string& path) {
     return data;
 }
 
-Picture decodePicture(ByteView data, std::string_view name) {
+namespace {
+
+// The extension decides when the data agrees with it; otherwise the content does
+// (a PNG named .jpg still loads). Formats without a signature go by extension.
+const Codec& chooseCodec(ByteView data, std::string_view name) {
     if (data.empty()) {
         throw Error("the file is empty");
     }
-    // The extension decides when the data agrees with it; otherwise the content does
-    // (a PNG named .jpg still loads). Formats without a signature go by extension.
     const Codec* codec = codecForExtension(extensionOf(name));
     if (!codec || !codec->matches(data)) {
         if (const Codec* byContent = codecForContent(data)) {
@@ -79,6 +84,13 @@ Picture decodePicture(ByteView data, std::string_view name) {
     if (!codec) {
         throw Error("not a picture format this program can read");
     }
+    return *codec;
+}
+
+} // namespace
+
+Picture decodePicture(ByteView data, std::string_view name) {
+    const Codec* codec = &chooseCodec(data, name);
     const DataPixelBudget budget(data.size());
     Picture picture = codec->read(data);
     if (picture.format.empty()) {
@@ -96,6 +108,63 @@ Picture loadPicture(const std::string& path) {
     } catch (const std::bad_alloc&) {
         throw fileError(path, "not enough memory to load the picture");
     }
+}
+
+namespace {
+
+struct CloseFile {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using FilePointer = std::unique_ptr<std::FILE, CloseFile>;
+
+// Whether the open file is a JPEG by the rules of decodePicture, judged on its first
+// bytes; leaves the file at its start. size receives the file's size.
+bool isJpegFile(std::FILE* file, const std::string& path, std::size_t& size) {
+    struct stat info {};
+    if (::fstat(::fileno(file), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= 0) {
+        return false;
+    }
+    size = static_cast<std::size_t>(info.st_size);
+    Bytes head(std::min<std::size_t>(size, 64 * 1024));
+    if (std::fread(head.data(), 1, head.size(), file) != head.size() ||
+        std::fseek(file, 0, SEEK_SET) != 0) {
+        return false;
+    }
+    try {
+        return std::string_view(chooseCodec(head, path).name) == "JPEG";
+    } catch (const Error&) {
+        return false;
+    }
+}
+
+} // namespace
+
+ReducedPicture loadReducedPicture(const std::string& path, int boxWidth, int boxHeight) {
+    ReducedPicture result;
+    // A JPEG is streamed from the file: filling a buffer of the whole file first (and
+    // faulting its pages in) would cost about as much as the reduced decode itself.
+    const FilePointer file(std::fopen(path.c_str(), "rbe"));
+    if (file) {
+        // Larger reads than libjpeg's 4 KB: fewer system calls for the same bytes.
+        std::setvbuf(file.get(), nullptr, _IOFBF, 64 * 1024);
+    }
+    std::size_t size = 0;
+    if (file && isJpegFile(file.get(), path, size)) {
+        try {
+            const DataPixelBudget budget(size);
+            result.picture = jpeg::readJpegReduced(file.get(), boxWidth, boxHeight,
+                                                   result.fullWidth, result.fullHeight);
+            return result;
+        } catch (const Error& e) {
+            throw fileError(path, e.what());
+        } catch (const std::bad_alloc&) {
+            throw fileError(path, "not enough memory to load the picture");
+        }
+    }
+    result.picture = loadPicture(path);
+    result.fullWidth = result.picture.width();
+    result.fullHeight = result.picture.height();
+    return result;
 }
 
 Bytes encodePicture(const Picture& picture, std::string_view name, const WriteOptions& options) {

@@ -15,7 +15,8 @@ using test::pixelAt;
 using test::setPixel;
 
 constexpr ResampleFilter kAllFilters[] = {ResampleFilter::Nearest, ResampleFilter::Bilinear,
-                                          ResampleFilter::Box, ResampleFilter::Lanczos3};
+                                          ResampleFilter::Box, ResampleFilter::Lanczos3,
+                                          ResampleFilter::Bell};
 
 std::string nameOf(ResampleFilter filter) {
     switch (filter) {
@@ -27,6 +28,8 @@ std::string nameOf(ResampleFilter filter) {
         return "Box";
     case ResampleFilter::Lanczos3:
         return "Lanczos3";
+    case ResampleFilter::Bell:
+        return "Bell";
     }
     return "?";
 }
@@ -332,6 +335,8 @@ TEST(Resample, MatchesImageMagickOnAPhotograph) {
         {"boats-crop-lanczos-75x47.ppm", ResampleFilter::Lanczos3, true, 0.02, 4},
         {"boats-box-50x31.ppm", ResampleFilter::Box, false, 0.04, 1},
         {"boats-crop-box-75x47.ppm", ResampleFilter::Box, true, 0.0, 0},
+        {"boats-quadratic-50x31.ppm", ResampleFilter::Bell, false, 0.02, 1},
+        {"boats-crop-quadratic-75x47.ppm", ResampleFilter::Bell, true, 0.02, 1},
     };
     for (const Reference& r : references) {
         SCOPED_TRACE(r.expected);

@@ -62,20 +62,43 @@ double lanczos3(double x) {
     return sinc(x) * sinc(x / 3.0);
 }
 
+double bell(double x) {
+    x = std::fabs(x);
+    if (x < 0.5) {
+        return 0.75 - x * x;
+    }
+    if (x < 1.5) {
+        const double t = x - 1.5;
+        return 0.5 * t * t;
+    }
+    return 0.0;
+}
+
 Contributors contributors(int srcSize, int dstSize, ResampleFilter filter) {
     if (srcSize < 1 || dstSize < 1) {
         throw Error("cannot resample to or from an empty picture");
     }
     const bool box = filter == ResampleFilter::Box;
-    if (!box && filter != ResampleFilter::Lanczos3) {
+    const bool isBell = filter == ResampleFilter::Bell;
+    if (!box && !isBell && filter != ResampleFilter::Lanczos3) {
         throw Error("the resampling filter has no kernel");
+    }
+    Contributors result;
+    result.spans.resize(static_cast<std::size_t>(dstSize));
+    if (srcSize == dstSize) {
+        // An axis kept at its size is left as it is: Bell, which is not interpolating,
+        // would otherwise soften it.
+        for (int d = 0; d < dstSize; ++d) {
+            result.spans[static_cast<std::size_t>(d)] = {d, 1, d};
+        }
+        result.weights.assign(static_cast<std::size_t>(dstSize), std::int16_t(1 << kWeightBits));
+        result.maxCount = 1;
+        return result;
     }
     const double scale = static_cast<double>(srcSize) / dstSize;
     const double stretch = std::max(scale, 1.0);
-    const double support = (box ? 0.5 : 3.0) * stretch;
+    const double support = (box ? 0.5 : isBell ? 1.5 : 3.0) * stretch;
 
-    Contributors result;
-    result.spans.resize(static_cast<std::size_t>(dstSize));
     result.weights.reserve(static_cast<std::size_t>(dstSize) *
                            static_cast<std::size_t>(2.0 * support + 2.0));
     std::vector<double> taps;
@@ -87,8 +110,9 @@ Contributors contributors(int srcSize, int dstSize, ResampleFilter filter) {
         taps.clear();
         double total = 0.0;
         for (int i = lo; i <= hi; ++i) {
-            const double w = box ? (boxTakes(srcSize, dstSize, d, i) ? 1.0 : 0.0)
-                                 : lanczos3((i - centre) / stretch);
+            const double w = box      ? (boxTakes(srcSize, dstSize, d, i) ? 1.0 : 0.0)
+                             : isBell ? bell((i - centre) / stretch)
+                                      : lanczos3((i - centre) / stretch);
             taps.push_back(w);
             total += w;
         }

@@ -30,8 +30,10 @@ struct Contributors {
 
 // sinc(x) sinc(x / 3) inside |x| < 3, zero outside.
 double lanczos3(double x);
+// 0.75 - x^2 inside |x| < 0.5, 0.5 (|x| - 1.5)^2 inside |x| < 1.5, zero outside.
+double bell(double x);
 
-// The contributor lists of a Box or Lanczos3 resample from srcSize to dstSize pixels
+// The contributor lists of a Box, Lanczos3 or Bell resample from srcSize to dstSize pixels
 // (both at least 1). Pixel centres map onto pixel centres; when reducing, the kernel
 // is stretched by the reduction factor so that every source pixel takes part. Taps
 // that would fall outside the picture are left out and the remaining weights are

@@ -34,6 +34,7 @@ void resampleRows(const resample::ConstPixelRows& src, const resample::PixelRows
         resample::resampleSeparable(src, dst, filter);
         return;
     case ResampleFilter::Lanczos3:
+    case ResampleFilter::Bell:
         resample::resampleSeparable(src, dst, filter);
         return;
     case ResampleFilter::Bilinear:

@@ -8,7 +8,7 @@
 namespace lumigraf {
 
 // Every filter maps pixel centres onto pixel centres, (d + 0.5) * src / dst - 0.5.
-// Box and Lanczos3 stretch their kernel by the reduction factor when reducing, so
+// Box, Lanczos3 and Bell stretch their kernel by the reduction factor when reducing, so
 // every source pixel counts; taps that fall outside the picture are dropped and the
 // others weighted up to a sum of one (no dark border, no wrap-around). Results are
 // rounded and clamped to 0..255.
@@ -18,6 +18,7 @@ enum class ResampleFilter {
     Bilinear, // FastBitmap::resampleTo
     Box,      // support 0.5: an area average when reducing, pixel repetition when enlarging
     Lanczos3, // sinc(x) sinc(x / 3), support 3: sharp, for photographs
+    Bell,     // quadratic B-spline, support 1.5: soft and free of ringing, for thumbnails
 };
 
 // Stretches src to fill dst, whatever their sizes, in both directions. Nothing happens

@@ -119,9 +119,21 @@ void readRows(jpeg_decompress_struct& cinfo, FastBitmap& bitmap, std::uint8_t* c
     }
 }
 
-} // namespace
+// What a reduced decode asks for, and where it reports the stored size.
+struct Reduction {
+    int boxWidth = 0;
+    int boxHeight = 0;
+    int* fullWidth = nullptr;
+    int* fullHeight = nullptr;
+};
 
-Picture readJpeg(ByteView data) {
+// The data in memory, or an open file read as the decode goes.
+struct Input {
+    ByteView data;
+    std::FILE* file = nullptr;
+};
+
+Picture decode(const Input& input, const Reduction* reduction) {
     Picture picture;
     picture.format = "JPEG";
     std::unique_ptr<std::uint8_t[]> cmykRows;
@@ -140,7 +152,11 @@ Picture readJpeg(ByteView data) {
 
     jpeg_create_decompress(&cinfo);
     cinfo.progress = &progress;
-    jpeg_mem_src(&cinfo, data.data(), static_cast<unsigned long>(data.size()));
+    if (input.file) {
+        jpeg_stdio_src(&cinfo, input.file);
+    } else {
+        jpeg_mem_src(&cinfo, input.data.data(), static_cast<unsigned long>(input.data.size()));
+    }
     jpeg_save_markers(&cinfo, JPEG_APP0 + 1, 0xFFFF);
     jpeg_save_markers(&cinfo, JPEG_APP0 + 2, 0xFFFF);
     jpeg_read_header(&cinfo, TRUE);
@@ -162,9 +178,19 @@ Picture readJpeg(ByteView data) {
         break;
     }
     keepMetadata(cinfo, picture);
+    if (reduction) {
+        const int fullWidth = static_cast<int>(cinfo.image_width);
+        const int fullHeight = static_cast<int>(cinfo.image_height);
+        *reduction->fullWidth = fullWidth;
+        *reduction->fullHeight = fullHeight;
+        cinfo.scale_num = 1;
+        cinfo.scale_denom = static_cast<unsigned int>(
+            reducedScale(fullWidth, fullHeight, reduction->boxWidth, reduction->boxHeight));
+    }
+    jpeg_calc_output_dimensions(&cinfo);
 
-    const int width = static_cast<int>(cinfo.image_width);
-    const int height = static_cast<int>(cinfo.image_height);
+    const int width = static_cast<int>(cinfo.output_width);
+    const int height = static_cast<int>(cinfo.output_height);
     picture.color = FastBitmap(width, height, FastBitmap::Uninitialized{});
     if (cinfo.out_color_space == JCS_CMYK) {
         cmykRows = std::make_unique_for_overwrite<std::uint8_t[]>(static_cast<std::size_t>(width) *
@@ -174,6 +200,42 @@ Picture readJpeg(ByteView data) {
     readRows(cinfo, picture.color, cmykRows.get());
     jpeg_finish_decompress(&cinfo);
     return picture;
+}
+
+} // namespace
+
+int reducedScale(int width, int height, int boxWidth, int boxHeight) {
+    if (width < 1 || height < 1 || boxWidth < 1 || boxHeight < 1) {
+        return 1;
+    }
+    // The picture fitted into the box, rounded up, in integers so that an exact fit
+    // is not lost to floating point.
+    const std::int64_t w = width;
+    const std::int64_t h = height;
+    std::int64_t fitWidth = boxWidth;
+    std::int64_t fitHeight = boxHeight;
+    if (w * boxHeight >= h * boxWidth) {
+        fitHeight = (h * boxWidth + w - 1) / w;
+    } else {
+        fitWidth = (w * boxHeight + h - 1) / h;
+    }
+    for (const int denominator : {8, 4, 2}) {
+        if ((w + denominator - 1) / denominator >= fitWidth &&
+            (h + denominator - 1) / denominator >= fitHeight) {
+            return denominator;
+        }
+    }
+    return 1;
+}
+
+Picture readJpeg(ByteView data) {
+    return decode({data, nullptr}, nullptr);
+}
+
+Picture readJpegReduced(std::FILE* file, int boxWidth, int boxHeight, int& fullWidth,
+                        int& fullHeight) {
+    const Reduction reduction{boxWidth, boxHeight, &fullWidth, &fullHeight};
+    return decode({{}, file}, &reduction);
 }
 
 } // namespace lumigraf::jpeg

@@ -26,6 +26,16 @@ jpeg_error_mgr* useErrorManager(ErrorManager& manager);
 [[noreturn]] void fail(j_common_ptr cinfo, const char* message);
 
 Picture readJpeg(ByteView data);
+// Decodes the file from its current position at 1/8, 1/4 or 1/2 of the stored size
+// (see reducedScale), several times faster than a whole decode; fullWidth and
+// fullHeight receive the stored size. The file is read in small pieces as the decode
+// goes, so no buffer of the whole file is filled.
+Picture readJpegReduced(std::FILE* file, int boxWidth, int boxHeight, int& fullWidth,
+                        int& fullHeight);
+// The denominator, 1, 2, 4 or 8, of the largest reduction whose result still covers a
+// width x height picture fitted into boxWidth x boxHeight keeping its aspect ratio
+// (sizes rounded up). 1 when the picture is not larger than that.
+int reducedScale(int width, int height, int boxWidth, int boxHeight);
 void writeJpeg(const Picture& picture, const WriteOptions& options, Bytes& out);
 
 } // namespace lumigraf::jpeg

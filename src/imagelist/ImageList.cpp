@@ -1,0 +1,300 @@
+#include "ImageList.h"
+
+#include "FolderScan.h"
+#include "PictureKinds.h"
+#include "SummaryPipeline.h"
+#include "TextRules.h"
+#include "Thumbnail.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+namespace lumigraf::imagelist {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool isDirectory(const std::string& path) {
+    std::error_code error;
+    return !path.empty() && fs::is_directory(path, error);
+}
+
+bool isFile(const std::string& path) {
+    std::error_code error;
+    return fs::is_regular_file(path, error);
+}
+
+std::string withSlash(std::string folder) {
+    if (folder.empty() || folder.back() != '/') {
+        folder += '/';
+    }
+    return folder;
+}
+
+std::string folderOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string sizeText(int width, int height) {
+    return std::to_string(width) + " x " + std::to_string(height);
+}
+
+} // namespace
+
+ImageList::ImageList(ListSettings& settings, std::string appFolder, PictureSummariser summarise)
+    : m_settings(settings), m_appFolder(withSlash(std::move(appFolder))),
+      m_summarise(std::move(summarise)) {}
+
+int ImageList::indexOfPath(const std::string& path) const {
+    const std::string folded = foldCase(path);
+    if (!m_foldedPaths.contains(folded)) {
+        return -1;
+    }
+    for (int i = 0; i < EntryCount(); ++i) {
+        if (m_entries[static_cast<std::size_t>(i)].foldedPath == folded) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+// --- Selection ------------------------------------------------------------------------
+
+bool ImageList::isSelected(int index) const {
+    return std::find(m_selection.begin(), m_selection.end(), index) != m_selection.end();
+}
+
+void ImageList::select(int index) {
+    if (index >= 0 && index < EntryCount() && !isSelected(index)) {
+        m_selection.push_back(index);
+    }
+}
+
+void ImageList::deselect(int index) {
+    std::erase(m_selection, index);
+}
+
+void ImageList::setSelection(const std::vector<int>& indices) {
+    m_selection.clear();
+    for (const int index : indices) {
+        select(index);
+    }
+}
+
+void ImageList::SelectAll() {
+    m_selection.clear();
+    for (int i = 0; i < EntryCount(); ++i) {
+        m_selection.push_back(i);
+    }
+}
+
+// --- Adding ---------------------------------------------------------------------------
+
+void ImageList::append(const std::string& name, const std::string& path, PictureSummary summary,
+                       Rgb lightOutline) {
+    ImageEntry entry;
+    entry.name = name;
+    entry.type = typeOf(name);
+    entry.size = sizeText(summary.width, summary.height);
+    entry.path = path;
+    entry.thumbnail = makeThumbnail(summary.view, lightOutline);
+    entry.exif = std::move(summary.exif);
+    entry.date = entry.exif.DateTime;
+    entry.foldedPath = foldCase(path);
+    m_foldedPaths.insert(entry.foldedPath);
+    m_entries.push_back(std::move(entry));
+}
+
+bool ImageList::AddEntry(const std::string& loadPath, const std::string& name,
+                         const std::string& path, Rgb lightOutline) {
+    PictureSummary summary;
+    try {
+        summary = m_summarise(loadPath);
+    } catch (const std::exception&) {
+        return false; // pictures that cannot be loaded are skipped without a word
+    }
+    append(name, path, std::move(summary), lightOutline);
+    return true;
+}
+
+AddResult ImageList::finishAdd(int added) {
+    AddResult result;
+    result.added = added;
+    if (m_selection.empty() && !m_entries.empty()) {
+        m_selection.push_back(0);
+        result.selectionStarted = true;
+    }
+    return result;
+}
+
+std::string ImageList::addFilesStartFolder() const {
+    const std::string remembered = m_settings.value(kOpenPicDir);
+    if (isDirectory(remembered)) {
+        return remembered;
+    }
+    const std::string photos = m_appFolder + "MyPhoto";
+    return isDirectory(photos) ? photos : m_appFolder;
+}
+
+AddResult ImageList::AddFiles(const std::vector<std::string>& picked, ProgressSink& progress) {
+    if (picked.empty()) {
+        return {};
+    }
+    m_settings.setValue(kOpenPicDir, folderOf(picked.front()));
+
+    // Decided before decoding so that no work is spent on files the list refuses;
+    // decided again when each is added, since a hand-over may add one meanwhile.
+    std::vector<std::string> candidates;
+    std::vector<int> candidateOf(picked.size(), -1);
+    std::unordered_set<std::string> seen;
+    for (std::size_t i = 0; i < picked.size(); ++i) {
+        const std::string& path = picked[i];
+        if (isFile(path) && isPictureName(fileNameOf(path)) && indexOfPath(path) < 0 &&
+            seen.insert(foldCase(path)).second) {
+            candidateOf[i] = static_cast<int>(candidates.size());
+            candidates.push_back(path);
+        }
+    }
+
+    progress.start(kLoadingLabel, static_cast<int>(picked.size()));
+    SummaryPipeline pipeline(m_summarise, candidates);
+    int added = 0;
+    for (std::size_t i = 0; i < picked.size() && !progress.cancelled(); ++i) {
+        progress.step(static_cast<int>(i) + 1);
+        if (candidateOf[i] < 0) {
+            continue;
+        }
+        std::optional<PictureSummary> summary =
+            pipeline.take(static_cast<std::size_t>(candidateOf[i]));
+        if (summary && indexOfPath(picked[i]) < 0) {
+            append(fileNameOf(picked[i]), picked[i], std::move(*summary), kLightOutline);
+            ++added;
+        }
+    }
+    progress.finish();
+    return finishAdd(added);
+}
+
+std::string ImageList::addFolderStartFolder() const {
+    return m_settings.value(kDirectory);
+}
+
+AddResult ImageList::AddFolder(const std::string& folder, ProgressSink& progress) {
+    if (folder.empty()) {
+        return {};
+    }
+    m_settings.setValue(kDirectory, folder);
+    const std::string base = withSlash(folder);
+    const std::vector<std::string> names = folderFiles(base);
+
+    struct Candidate {
+        std::string name;
+        Rgb lightOutline;
+    };
+    std::vector<Candidate> candidates;
+    std::vector<std::string> paths;
+    std::unordered_set<std::string> seen;
+    int pictures = 0;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (!isPictureName(names[i])) {
+            continue;
+        }
+        ++pictures;
+        const std::string path = base + names[i];
+        if (indexOfPath(path) < 0 && seen.insert(foldCase(path)).second) {
+            // Only the folder's first file keeps the usual light outline.
+            candidates.push_back({names[i], i == 0 ? kLightOutline : kFolderLightOutline});
+            paths.push_back(path);
+        }
+    }
+
+    progress.start(kLoadingLabel, pictures);
+    SummaryPipeline pipeline(m_summarise, paths);
+    int counter = 0;
+    int added = 0;
+    for (std::size_t k = 0; k < candidates.size(); ++k) {
+        if (k > 0 && progress.cancelled()) {
+            break;
+        }
+        if (indexOfPath(paths[k]) >= 0) {
+            continue;
+        }
+        progress.step(++counter);
+        std::optional<PictureSummary> summary = pipeline.take(k);
+        if (summary && indexOfPath(paths[k]) < 0) {
+            append(candidates[k].name, paths[k], std::move(*summary), candidates[k].lightOutline);
+            ++added;
+        }
+    }
+    progress.finish();
+    return finishAdd(added);
+}
+
+AddResult ImageList::AddHandedOver(const std::string& path) {
+    int added = 0;
+    if (isPictureName(fileNameOf(path)) && isFile(path) && indexOfPath(path) < 0 &&
+        AddEntry(path, fileNameOf(path), path)) {
+        added = 1;
+    }
+    return finishAdd(added);
+}
+
+// --- Removing and refreshing ----------------------------------------------------------
+
+bool ImageList::RemoveSelected() {
+    if (m_selection.empty()) {
+        return false;
+    }
+    const int current = m_selection.back();
+    std::vector<std::string> paths;
+    for (const int index : m_selection) {
+        paths.push_back(m_entries[static_cast<std::size_t>(index)].path);
+    }
+    for (const std::string& path : paths) {
+        const int index = indexOfPath(path);
+        if (index >= 0) {
+            m_foldedPaths.erase(foldCase(path));
+            m_entries.erase(m_entries.begin() + index);
+        }
+    }
+    m_selection.clear();
+    if (!m_entries.empty()) {
+        m_selection.push_back(std::min(current, EntryCount() - 1));
+    }
+    return true;
+}
+
+void ImageList::ClearList() {
+    m_entries.clear();
+    m_foldedPaths.clear();
+    m_selection.clear();
+}
+
+void ImageList::RefreshSelected(ProgressSink& progress) {
+    const std::vector<int> positions = m_selection;
+    std::vector<std::string> paths;
+    for (const int index : positions) {
+        paths.push_back(m_entries[static_cast<std::size_t>(index)].path);
+    }
+    progress.start(kUpdatingLabel, static_cast<int>(positions.size()));
+    SummaryPipeline pipeline(m_summarise, paths);
+    for (std::size_t k = 0; k < positions.size() && !progress.cancelled(); ++k) {
+        progress.step(static_cast<int>(k) + 1);
+        std::optional<PictureSummary> summary = pipeline.take(k);
+        // The user interface ran during the step; find the entry by its path again.
+        const int index = indexOfPath(paths[k]);
+        if (!summary || index < 0) {
+            continue; // a file that no longer loads keeps its old entry
+        }
+        ImageEntry& entry = m_entries[static_cast<std::size_t>(index)];
+        entry.size = sizeText(summary->width, summary->height);
+        entry.thumbnail = makeThumbnail(summary->view, kLightOutline);
+        entry.exif = std::move(summary->exif);
+    }
+    progress.finish();
+}
+
+} // namespace lumigraf::imagelist
