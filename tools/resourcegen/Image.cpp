@@ -93,11 +93,9 @@ Picture Image::toPicture(bool withAlpha) const {
         std::uint8_t* row = picture.color.row(y);
         for (int x = 0; x < m_width; ++x) {
             const Color c = at(x, y);
-            // Fully transparent pixels are stored black, which keeps runs long.
-            const bool empty = withAlpha && toByte(alphaAt(x, y)) == 0;
-            row[3 * x] = empty ? 0 : toByte(c.b);
-            row[3 * x + 1] = empty ? 0 : toByte(c.g);
-            row[3 * x + 2] = empty ? 0 : toByte(c.r);
+            row[3 * x] = toByte(c.b);
+            row[3 * x + 1] = toByte(c.g);
+            row[3 * x + 2] = toByte(c.r);
             if (withAlpha) {
                 picture.alpha[std::size_t(y) * m_width + x] = toByte(alphaAt(x, y));
             }
@@ -119,6 +117,57 @@ Image Image::fromPicture(const Picture& picture) {
         }
     }
     return image;
+}
+
+void bleedIntoTransparent(Image& image, int reach) {
+    const int w = image.width();
+    const int h = image.height();
+    // 0: transparent and not yet coloured; otherwise the pass that coloured it (1 for
+    // pixels that show).
+    std::vector<int> pass(std::size_t(w) * h, 0);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            if (toByte(image.alphaAt(x, y)) > 0) {
+                pass[std::size_t(y) * w + x] = 1;
+            }
+        }
+    }
+    for (int step = 2; step <= reach + 1; ++step) {
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                if (pass[std::size_t(y) * w + x] != 0) {
+                    continue;
+                }
+                Color sum;
+                int count = 0;
+                for (int dy = -1; dy <= 1; ++dy) {
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int nx = x + dx;
+                        const int ny = y + dy;
+                        if (nx < 0 || ny < 0 || nx >= w || ny >= h) {
+                            continue;
+                        }
+                        const int p = pass[std::size_t(ny) * w + nx];
+                        if (p != 0 && p < step) {
+                            sum += image.at(nx, ny);
+                            ++count;
+                        }
+                    }
+                }
+                if (count > 0) {
+                    image.at(x, y) = sum * (1.0f / float(count));
+                    pass[std::size_t(y) * w + x] = step;
+                }
+            }
+        }
+    }
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            if (pass[std::size_t(y) * w + x] == 0) {
+                image.at(x, y) = Color();
+            }
+        }
+    }
 }
 
 namespace {

@@ -69,6 +69,12 @@ private:
     Plane m_alpha;
 };
 
+// Gives the fully transparent pixels within `reach` of a visible one the colour of
+// their visible neighbours, and all others black. The frame layer stretches colour
+// and alpha separately, so without it a visible edge would blend with whatever colour
+// the transparent pixels beside it hold; the black beyond keeps the Targa runs long.
+void bleedIntoTransparent(Image& image, int reach);
+
 // Three box passes, close to a Gaussian of standard deviation `sigma`; `wrap` repeats
 // the plane at its edges (textures), otherwise the edge values continue (patterns).
 void blur(Plane& plane, float sigma, bool wrap);

@@ -27,6 +27,8 @@ using namespace lumigraf::resourcegen;
 namespace {
 
 constexpr int kJpegQuality = 92;
+// Enough for the widest resampling kernel over a pattern reduced to a quarter.
+constexpr int kBleed = 12;
 constexpr char kPhoto[] = "samples/boats-at-dusk.jpg";
 
 struct Arguments {
@@ -112,7 +114,8 @@ int main(int argc, char** argv) {
             if (!wanted(args, item.file)) {
                 continue;
             }
-            const Image pattern = item.draw(kPatternWidth, kPatternHeight);
+            Image pattern = item.draw(kPatternWidth, kPatternHeight);
+            bleedIntoTransparent(pattern, kBleed);
             save(pattern, patternDir / item.file, true);
             const Image shown = patternOverPhoto(pattern, photo);
             preview(args, shown, item.file);

@@ -76,7 +76,7 @@ Image drawPaper(int size, const PaperLook& look) {
                 const float blotch = pulp.fbm(u + 0.53f, v + 0.11f, 2, 2, 5, 0.6f);
                 c = mix(c, look.stain, smoothstep(-0.1f, 0.8f, blotch) * look.stains);
                 const float speck = grain.fbm(u + 0.7f, v, 24, 24, 2);
-                c = mix(c, look.stain * 0.8f, smoothstep(0.45f, 0.75f, speck) * look.stains * 0.6f);
+                c = mix(c, look.stain * 0.8f, smoothstep(0.55f, 0.8f, speck) * look.stains * 0.4f);
             }
             image.at(x, y) = c * shade.at(x, y);
         }
