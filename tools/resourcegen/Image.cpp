@@ -25,18 +25,6 @@ float Plane::clamped(int x, int y) const {
     return at(std::clamp(x, 0, m_width - 1), std::clamp(y, 0, m_height - 1));
 }
 
-float Plane::sampleWrapped(float x, float y) const {
-    const float fx = x - 0.5f;
-    const float fy = y - 0.5f;
-    const int x0 = static_cast<int>(std::floor(fx));
-    const int y0 = static_cast<int>(std::floor(fy));
-    const float tx = fx - x0;
-    const float ty = fy - y0;
-    const float top = mixf(wrapped(x0, y0), wrapped(x0 + 1, y0), tx);
-    const float bottom = mixf(wrapped(x0, y0 + 1), wrapped(x0 + 1, y0 + 1), tx);
-    return mixf(top, bottom, ty);
-}
-
 Image::Image(int width, int height, Color fill, float alpha)
     : m_width(width), m_height(height), m_color(std::size_t(width) * height, fill),
       m_alpha(width, height, alpha) {}

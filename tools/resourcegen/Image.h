@@ -23,8 +23,6 @@ public:
     float wrapped(int x, int y) const;
     // The value at (x, y) with coordinates outside the plane moved to its edge.
     float clamped(int x, int y) const;
-    // Bilinear sample between pixel centres, repeating.
-    float sampleWrapped(float x, float y) const;
     std::vector<float>& values() { return m_values; }
     const std::vector<float>& values() const { return m_values; }
 

@@ -25,13 +25,6 @@ int Random::below(int n) {
     return static_cast<int>(next() % static_cast<std::uint64_t>(n));
 }
 
-float Random::normal() {
-    // Box-Muller; the second value is thrown away to keep the state simple.
-    const float u1 = std::max(uniform(), 1e-7f);
-    const float u2 = uniform();
-    return std::sqrt(-2.0f * std::log(u1)) * std::cos(2.0f * std::numbers::pi_v<float> * u2);
-}
-
 std::uint32_t hash3(int x, int y, std::uint32_t seed) {
     std::uint32_t h = seed * 0x9E3779B1u;
     h ^= static_cast<std::uint32_t>(x) * 0x85EBCA77u;

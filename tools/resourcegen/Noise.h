@@ -13,7 +13,6 @@ public:
     float uniform(); // [0, 1)
     float range(float low, float high);
     int below(int n); // [0, n)
-    float normal();   // mean 0, deviation 1
 
 private:
     std::uint64_t m_state;

@@ -27,8 +27,7 @@ float textWidth(const std::string& text, const TextStyle& style) {
         QFontMetricsF(fontFor(style)).horizontalAdvance(QString::fromStdString(text)));
 }
 
-void drawText(Image& image, const std::string& text, float x, float y, const TextStyle& style,
-              float degrees) {
+void drawText(Image& image, const std::string& text, float x, float y, const TextStyle& style) {
     // The text is drawn white on a transparent layer whose alpha becomes its coverage.
     QImage layer(image.width(), image.height(), QImage::Format_ARGB32_Premultiplied);
     layer.fill(Qt::transparent);
@@ -38,9 +37,7 @@ void drawText(Image& image, const std::string& text, float x, float y, const Tex
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setFont(fontFor(style));
         painter.setPen(Qt::white);
-        painter.translate(x, y);
-        painter.rotate(degrees);
-        painter.drawText(QPointF(0, 0), QString::fromStdString(text));
+        painter.drawText(QPointF(x, y), QString::fromStdString(text));
     }
     for (int py = 0; py < image.height(); ++py) {
         const auto* row = reinterpret_cast<const QRgb*>(layer.constScanLine(py));

@@ -15,10 +15,8 @@ struct TextStyle {
     float opacity = 1;
 };
 
-// Draws one line of text antialiased onto the image with its left baseline at (x, y),
-// turned by `degrees` clockwise about that point.
-void drawText(Image& image, const std::string& text, float x, float y, const TextStyle& style,
-              float degrees = 0);
+// Draws one line of text antialiased onto the image with its left baseline at (x, y).
+void drawText(Image& image, const std::string& text, float x, float y, const TextStyle& style);
 // The advance width of the text in pixels.
 float textWidth(const std::string& text, const TextStyle& style);
 

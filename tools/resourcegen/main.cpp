@@ -96,6 +96,13 @@ int main(int argc, char** argv) {
         fs::create_directories(textureDir);
         fs::create_directories(patternDir);
         const bool overviews = args.only.empty();
+        for (const std::string& name : args.only) {
+            const auto named = [&](const auto& item) { return item.file == name; };
+            if (std::none_of(textureCatalogue().begin(), textureCatalogue().end(), named) &&
+                std::none_of(patternCatalogue().begin(), patternCatalogue().end(), named)) {
+                throw Error("no texture or pattern is called \"" + name + "\"");
+            }
+        }
 
         std::vector<OverviewCell> textureCells;
         for (const TextureItem& item : textureCatalogue()) {
