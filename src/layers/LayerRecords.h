@@ -50,10 +50,11 @@ struct TTextSettings {
     std::uint8_t AlignRight = 0;
     std::uint8_t padding3 = 0;
     std::int32_t FontIndex = 0;
-    std::int32_t FontWidth = 35; // original pixels
-    std::int32_t FontHeight = 35;
-    std::int32_t LineSpacing = 0;
-    TColor TextColor = kBlack;
+    // The text settings dialog's starting values: 18 x 36, rows 20 apart, white.
+    std::int32_t FontWidth = 18; // original pixels
+    std::int32_t FontHeight = 36;
+    std::int32_t LineSpacing = 20;
+    TColor TextColor = kWhite;
     std::uint8_t LockRatio = 0;
     std::uint8_t Shadow = 0;
     std::uint8_t padding4[2] = {};
