@@ -3,6 +3,7 @@
 #include "platform/Error.h"
 #include "platform/ImageIO.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <exiv2/exiv2.hpp>
 #include <system_error>
@@ -75,8 +76,32 @@ void makeCameraPhoto(const std::string& path) {
     makeCameraPhoto(path, kWidth, kHeight);
 }
 
+std::vector<std::string> installedPhotographs() {
+    std::error_code error;
+    std::vector<std::pair<std::uintmax_t, std::string>> found;
+    for (const auto& theme : fs::directory_iterator("/usr/share/wallpapers", error)) {
+        const fs::path images = theme.path() / "contents" / "images";
+        for (const auto& entry : fs::directory_iterator(images, error)) {
+            if (entry.path().extension() == ".jpg") {
+                found.emplace_back(entry.file_size(), entry.path().string());
+            }
+        }
+    }
+    std::sort(found.rbegin(), found.rend());
+    std::vector<std::string> paths;
+    for (const auto& [size, path] : found) {
+        paths.push_back(path);
+    }
+    return paths;
+}
+
 void makeCameraPhoto(const std::string& path, int width, int height) {
-    const Picture wallpaper = loadPicture(findPhotograph());
+    makeCameraPhotoFrom(findPhotograph(), path, width, height);
+}
+
+void makeCameraPhotoFrom(const std::string& photograph, const std::string& path, int width,
+                         int height) {
+    const Picture wallpaper = loadPicture(photograph);
     Picture photo;
     photo.color = FastBitmap(width, height, FastBitmap::Uninitialized{});
     wallpaper.color.resampleTo(photo.color);

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace lumigraf::bench {
 
@@ -24,5 +25,10 @@ private:
 void makeCameraPhoto(const std::string& path);
 // The same at another size (6000 x 4000 for a 24-megapixel camera).
 void makeCameraPhoto(const std::string& path, int width, int height);
+// The same from a given photograph.
+void makeCameraPhotoFrom(const std::string& photograph, const std::string& path, int width,
+                         int height);
+// Every wallpaper photograph installed, largest files first.
+std::vector<std::string> installedPhotographs();
 
 } // namespace lumigraf::bench

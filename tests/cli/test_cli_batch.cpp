@@ -256,3 +256,41 @@ TEST(CliBatch, KilledRunLeavesEverySourceWhole) {
         }
     }
 }
+
+TEST(CliBatch, InterruptStopsAtAPictureBoundary) {
+    Folder f;
+    for (int i = 0; i < 12; ++i) {
+        writePicture(f.in("p" + std::to_string(i) + ".png"), 600, 400, {10, 20, 30});
+    }
+    int out[2];
+    ASSERT_EQ(::pipe(out), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::dup2(out[1], STDOUT_FILENO);
+        ::close(out[0]);
+        ::execl(LUMIGRAF_CLI, LUMIGRAF_CLI, "batch", f.design.c_str(), "--jobs", "1", "--to",
+                f.dir.file("out").c_str(), f.dir.file("in").c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(out[1]);
+    std::string text;
+    char c = 0;
+    while (text.find('\n') == std::string::npos && ::read(out[0], &c, 1) == 1) {
+        text += c;
+    }
+    ::kill(child, SIGINT);
+    while (::read(out[0], &c, 1) == 1) {
+        text += c;
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ::close(out[0]);
+    ASSERT_TRUE(WIFEXITED(status)) << text;
+    EXPECT_EQ(WEXITSTATUS(status), 1) << text;
+    EXPECT_NE(text.find("not reached (interrupted)"), std::string::npos) << text;
+    // Every picture reported written is whole.
+    for (const std::string& name : visibleFiles(f.dir.file("out"))) {
+        EXPECT_NO_THROW(loadPicture(f.dir.file("out/" + name))) << name;
+    }
+}
