@@ -300,6 +300,7 @@ int runBatch(const std::vector<std::string>& words) {
 
     FontEngineSession fonts;
     BatchTerminal terminal(args.settings, args.overwrite);
+    terminal.setPictures(inputs.pictures);
     const BatchResult result = BatchRun(std::move(inputs), terminal).run();
     if (result.refused) {
         return kBadUsage;

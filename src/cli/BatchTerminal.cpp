@@ -64,8 +64,10 @@ void BatchTerminal::showMessage(const std::string& message) {
 }
 
 void BatchTerminal::pictureStarted(int index, int, int total) {
-    (void)index;
     m_total = total;
+    if (index >= 0 && static_cast<std::size_t>(index) < m_pictures.size()) {
+        m_current = m_pictures[static_cast<std::size_t>(index)];
+    }
     drawBar();
 }
 
@@ -134,7 +136,6 @@ OverwriteAnswer BatchTerminal::askOverwrite(const OverwriteQuestion& question) {
 
 void BatchTerminal::pictureDone(const PictureReport& report) {
     ++m_done;
-    m_current = report.sourcePath;
     clearBar();
     if (report.duplicateOf >= 0 && report.status == PictureStatus::Written) {
         std::cerr << "note: " << report.outputPath

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace lumigraf::cli {
 
@@ -30,6 +31,8 @@ public:
     void idle() override;
 
     bool interrupted() const;
+    // The list, for the name of the picture being worked on.
+    void setPictures(std::vector<std::string> pictures) { m_pictures = std::move(pictures); }
 
 private:
     void drawBar();
@@ -43,6 +46,7 @@ private:
     int m_total = 0;
     int m_done = 0;
     std::string m_current;
+    std::vector<std::string> m_pictures;
     std::chrono::steady_clock::time_point m_start = std::chrono::steady_clock::now();
 };
 
