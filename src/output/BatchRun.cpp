@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <deque>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -97,6 +98,8 @@ public:
 
     void startWorkers() {
         const int workers = std::clamp(m_inputs.jobs, 1, std::max(1, int(m_jobs.size())));
+        // One worker gains nothing from preparing ahead: the decisions are instant.
+        m_maxInFlight = workers == 1 ? 1 : 2 * static_cast<std::size_t>(workers);
         for (int w = 0; w < workers; ++w) {
             m_threads.emplace_back([this, serial = workers > 1] { work(serial); });
         }
@@ -114,6 +117,7 @@ private:
     bool waitFor(std::unique_lock<std::mutex>& lock, Ready ready, bool cancellable);
     void flushReports(std::unique_lock<std::mutex>& lock);
     void settle(std::size_t index, PictureReport report);
+    void skip(std::size_t index);
 
     const BatchInputs& m_inputs;
     BatchHost& m_host;
@@ -123,6 +127,9 @@ private:
     std::condition_variable m_coordinator;
     std::condition_variable m_workers;
     std::size_t m_nextToTake = 0;
+    std::deque<std::size_t> m_writeQueue;
+    std::size_t m_inFlight = 0; // taken to be prepared and not yet finished
+    std::size_t m_maxInFlight = 2;
     std::size_t m_nextReport = 0;
     bool m_stop = false;
     // Output paths of this run: decided to be written and not yet finished, and
@@ -132,36 +139,28 @@ private:
     BatchResult m_result;
 };
 
+// A worker writes decided pictures first (that frees their memory), and else
+// prepares the next picture while fewer than two per worker are in flight, so that
+// no worker idles while its picture waits for its turn to be decided.
 void Pipeline::work(bool serialBands) {
     std::optional<resample::SerialBands> serial;
     if (serialBands) {
         serial.emplace(); // every core is busy with pictures already
     }
     PictureWorker worker(*m_inputs.stack);
+    std::unique_lock lock(m_mutex);
     for (;;) {
-        std::size_t index = 0;
-        {
-            std::lock_guard lock(m_mutex);
-            if (m_stop || m_nextToTake >= m_jobs.size()) {
-                return;
-            }
-            index = m_nextToTake++;
+        m_workers.wait(lock, [&] {
+            return m_stop || !m_writeQueue.empty() ||
+                   (m_nextToTake < m_jobs.size() && m_inFlight < m_maxInFlight);
+        });
+        if (m_stop) {
+            return;
         }
-        Job& job = m_jobs[index];
-        std::string error = job.prepareError;
-        if (error.empty()) {
-            try {
-                worker.prepare(job.picture);
-            } catch (...) {
-                error = messageOf(std::current_exception());
-            }
-        }
-        std::unique_lock lock(m_mutex);
-        job.prepareError = error;
-        job.prepared = true;
-        m_coordinator.notify_all();
-        m_workers.wait(lock, [&] { return job.decision != Job::Decision::Pending; });
-        if (job.decision == Job::Decision::Write) {
+        if (!m_writeQueue.empty()) {
+            const std::size_t index = m_writeQueue.front();
+            m_writeQueue.pop_front();
+            Job& job = m_jobs[index];
             lock.unlock();
             std::string writeError;
             try {
@@ -179,23 +178,45 @@ void Pipeline::work(bool serialBands) {
             if (writeError.empty()) {
                 m_written[job.outputKey] = index;
             }
-        } else {
-            job.picture.release();
+            job.finished = true;
+            --m_inFlight;
+            m_coordinator.notify_all();
+            m_workers.notify_all();
+            continue;
         }
-        job.finished = true;
+        const std::size_t index = m_nextToTake++;
+        ++m_inFlight;
+        Job& job = m_jobs[index];
+        std::string error = job.prepareError;
+        lock.unlock();
+        if (error.empty()) {
+            try {
+                worker.prepare(job.picture);
+            } catch (...) {
+                error = messageOf(std::current_exception());
+            }
+        }
+        lock.lock();
+        job.prepareError = error;
+        job.prepared = true;
         m_coordinator.notify_all();
     }
+}
+
+// A picture that is not written: its memory goes at once.
+void Pipeline::skip(std::size_t index) {
+    Job& job = m_jobs[index];
+    job.decision = Job::Decision::Skip;
+    job.picture.release();
+    job.finished = true;
+    --m_inFlight;
+    m_workers.notify_all();
 }
 
 void Pipeline::stopWorkers() {
     {
         std::lock_guard lock(m_mutex);
         m_stop = true;
-        for (Job& job : m_jobs) {
-            if (job.decision == Job::Decision::Pending) {
-                job.decision = Job::Decision::Skip;
-            }
-        }
     }
     m_workers.notify_all();
     m_threads.clear(); // joins
@@ -309,8 +330,7 @@ BatchResult Pipeline::loop() {
         if (!job.prepareError.empty()) {
             report.reason = job.prepareError;
             settle(i, std::move(report));
-            job.decision = Job::Decision::Skip;
-            m_workers.notify_all();
+            skip(i);
             continue;
         }
 
@@ -339,8 +359,7 @@ BatchResult Pipeline::loop() {
             if (!error.empty()) {
                 report.reason = error;
                 settle(i, std::move(report));
-                job.decision = Job::Decision::Skip;
-                m_workers.notify_all();
+                skip(i);
                 continue;
             }
         }
@@ -368,8 +387,7 @@ BatchResult Pipeline::loop() {
             if (answer == OverwriteAnswer::Cancel) {
                 report.status = PictureStatus::Cancelled;
                 settle(i, std::move(report));
-                job.decision = Job::Decision::Skip;
-                m_workers.notify_all();
+                skip(i);
                 stoppedAt = i;
                 m_result.cancelled = true;
                 break;
@@ -377,8 +395,7 @@ BatchResult Pipeline::loop() {
             if (answer == OverwriteAnswer::No) {
                 report.status = PictureStatus::Declined;
                 settle(i, std::move(report));
-                job.decision = Job::Decision::Skip;
-                m_workers.notify_all();
+                skip(i);
                 continue;
             }
             yesToAll = yesToAll || answer == OverwriteAnswer::YesToAll;
@@ -391,6 +408,7 @@ BatchResult Pipeline::loop() {
         job.outputKey = outputKey;
         m_writing[outputKey] = i;
         job.decision = Job::Decision::Write;
+        m_writeQueue.push_back(i);
         m_workers.notify_all();
     }
 
