@@ -305,6 +305,7 @@ int runBatch(const std::vector<std::string>& words) {
     if (result.refused) {
         return kBadUsage;
     }
+    terminal.finish();
     printSummary(result, terminal.interrupted());
     return result.failed > 0 || terminal.interrupted() ? kWorkFailed : kSuccess;
 }

@@ -31,6 +31,8 @@ public:
     void idle() override;
 
     bool interrupted() const;
+    // Takes the progress bar away before the summary.
+    void finish() { clearBar(); }
     // The list, for the name of the picture being worked on.
     void setPictures(std::vector<std::string> pictures) { m_pictures = std::move(pictures); }
 

@@ -360,3 +360,22 @@ TEST(BatchRun, OneFrameGifAsGifTakesTheGifGroup) {
     const Picture out = loadPicture(batch.inputs.pictures[0]);
     EXPECT_LE(out.palette.size() + out.globalPalette.size(), 4u);
 }
+
+TEST(BatchRun, SourceReplacedByAnEarlierPictureIsReadAgain) {
+    for (const int jobs : {1, 2}) {
+        Batch batch;
+        batch.stack.push_back(std::make_unique<TNameLayer>());
+        batch.addPicture("a.bmp", 40, 30, {200, 10, 10});
+        batch.addPicture("b.bmp", 40, 30, {10, 200, 10});
+        // The first output replaces the second source.
+        batch.inputs.newNames = {"b.bmp", "c.bmp"};
+        batch.host.settings.format = OutputFormat::Keep;
+        batch.host.answers = {OverwriteAnswer::Ok};
+        const BatchResult result = batch.run(jobs);
+        EXPECT_EQ(result.written, 2);
+        // c.bmp is made from b.bmp as the first picture left it: red, stamped.
+        const FastBitmap c = loadPicture(batch.dir.file("c.bmp")).color;
+        EXPECT_EQ(pixelAt(c, 1, 1), (Rgb{200, 10, 10})) << jobs;
+        EXPECT_TRUE(stamped(c, 20, 15));
+    }
+}
