@@ -294,3 +294,23 @@ TEST(CliBatch, InterruptStopsAtAPictureBoundary) {
         EXPECT_NO_THROW(loadPicture(f.dir.file("out/" + name))) << name;
     }
 }
+
+TEST(CliBatch, TemplateAndJsonDesignMarkAlike) {
+    Folder f;
+    writePicture(f.in("a.png"), 320, 200, {90, 60, 30});
+    writePicture(f.in("b.png"), 200, 320, {30, 60, 90});
+    const std::string wtl = f.dir.file("design.wtl");
+    const std::string build = quote(LUMIGRAF_CLI) + " template build " + quote(f.design) + " " +
+                              quote(wtl) + " >/dev/null 2>&1";
+    ASSERT_EQ(std::system(build.c_str()), 0);
+    ASSERT_EQ(
+        batch({f.design, "--format", "png", "--to", f.dir.file("json"), f.dir.file("in")}).status,
+        0);
+    ASSERT_EQ(batch({wtl, "--format", "png", "--to", f.dir.file("wtl"), f.dir.file("in")}).status,
+              0);
+    for (const char* name : {"a.png", "b.png"}) {
+        EXPECT_TRUE(readBytes(f.dir.file(std::string("json/") + name)) ==
+                    readBytes(f.dir.file(std::string("wtl/") + name)))
+            << name;
+    }
+}

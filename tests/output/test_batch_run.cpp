@@ -379,3 +379,29 @@ TEST(BatchRun, SourceReplacedByAnEarlierPictureIsReadAgain) {
         EXPECT_TRUE(stamped(c, 20, 15));
     }
 }
+
+TEST(BatchRun, CancelStopsBeforeTheNextPictureAndCompletesTheRun) {
+    class CancellingHost : public ScriptedHost {
+    public:
+        int started = 0;
+        void pictureStarted(int, int, int) override { ++started; }
+        bool cancelRequested() override { return started >= 1; }
+    };
+    Batch batch;
+    for (const char* name : {"a.bmp", "b.bmp", "c.bmp"}) {
+        batch.addPicture(name);
+    }
+    const Bytes untouched = readBytes(batch.inputs.pictures[1]);
+    CancellingHost host;
+    host.settings.format = OutputFormat::Keep;
+    host.answers = {OverwriteAnswer::YesToAll};
+    batch.inputs.stack = &batch.stack;
+    batch.inputs.jobs = 2;
+    const BatchResult result = BatchRun(batch.inputs, host).run();
+    EXPECT_TRUE(result.RunCompleted);
+    EXPECT_TRUE(result.cancelled);
+    EXPECT_EQ(result.reached, 1);
+    EXPECT_EQ(result.written, 1);
+    EXPECT_EQ(host.closingAsked, 1);
+    EXPECT_TRUE(readBytes(batch.inputs.pictures[1]) == untouched);
+}
