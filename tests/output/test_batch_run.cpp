@@ -1,6 +1,7 @@
 #include "layers/ImageLayer.h"
 #include "layers/SimpleLayers.h"
 #include "output/BatchRun.h"
+#include "output/SourceSettings.h"
 #include "platform/ImageIO.h"
 #include "platform/codecs/gif/GifAnimation.h"
 #include "platform/exif/Exif.h"
@@ -404,4 +405,25 @@ TEST(BatchRun, CancelStopsBeforeTheNextPictureAndCompletesTheRun) {
     EXPECT_EQ(result.written, 1);
     EXPECT_EQ(host.closingAsked, 1);
     EXPECT_TRUE(readBytes(batch.inputs.pictures[1]) == untouched);
+}
+
+TEST(BatchRun, KeptFormatKeepsTheSourcesQualityAndDepth) {
+    Batch batch;
+    Picture photo;
+    photo.color = gradientBitmap(64, 48);
+    WriteOptions seventy;
+    seventy.quality = 70;
+    savePicture(photo, batch.dir.file("q70.jpg"), seventy);
+    batch.inputs.pictures.push_back(batch.dir.file("q70.jpg"));
+    WriteOptions palette;
+    palette.bits = 8;
+    savePicture(photo, batch.dir.file("palette.png"), palette);
+    batch.inputs.pictures.push_back(batch.dir.file("palette.png"));
+    batch.host.settings.format = OutputFormat::Keep;
+    batch.host.answers = {OverwriteAnswer::YesToAll};
+    batch.run();
+    EXPECT_EQ(estimateJpegQuality(readBytes(batch.dir.file("q70.jpg"))), 70);
+    EXPECT_EQ(loadPicture(batch.dir.file("palette.png")).bitsPerPixel, 8);
+    // The writer was the general branch's: a JPEG named .jpg gets the maker tags.
+    EXPECT_EQ(parseExif(loadPicture(batch.dir.file("q70.jpg")).exif).Make, "Kvo");
 }
