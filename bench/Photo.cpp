@@ -108,8 +108,32 @@ void makeCameraPhoto(const std::string& path, const std::string& source) {
     makeCameraPhoto(path, source, kWidth, kHeight);
 }
 
+std::vector<std::string> installedPhotographs() {
+    std::error_code error;
+    std::vector<std::pair<std::uintmax_t, std::string>> found;
+    for (const auto& theme : fs::directory_iterator("/usr/share/wallpapers", error)) {
+        const fs::path images = theme.path() / "contents" / "images";
+        for (const auto& entry : fs::directory_iterator(images, error)) {
+            if (entry.path().extension() == ".jpg") {
+                found.emplace_back(entry.file_size(), entry.path().string());
+            }
+        }
+    }
+    std::sort(found.rbegin(), found.rend());
+    std::vector<std::string> paths;
+    for (const auto& [size, path] : found) {
+        paths.push_back(path);
+    }
+    return paths;
+}
+
 void makeCameraPhoto(const std::string& path, int width, int height) {
     makeCameraPhoto(path, findPhotograph(), width, height);
+}
+
+void makeCameraPhotoFrom(const std::string& photograph, const std::string& path, int width,
+                         int height) {
+    makeCameraPhoto(path, photograph, width, height);
 }
 
 void makeCameraPhoto(const std::string& path, const std::string& source, int width, int height) {

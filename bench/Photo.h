@@ -32,5 +32,10 @@ void makeCameraPhoto(const std::string& path, const std::string& source, int wid
 // Up to count wallpaper photographs, the largest JPEG of each theme in the themes'
 // name order. Throws lumigraf::Error when none is installed.
 std::vector<std::string> wallpaperPhotographs(int count);
+// The same from a given photograph.
+void makeCameraPhotoFrom(const std::string& photograph, const std::string& path, int width,
+                         int height);
+// Every wallpaper photograph installed, largest files first.
+std::vector<std::string> installedPhotographs();
 
 } // namespace lumigraf::bench

@@ -23,8 +23,9 @@ packages=(
     xvfb xauth xdotool x11-apps
 )
 if [[ "${1:-}" == "--bench" ]]; then
-    # real photographs to measure on, and the benchmark library
-    packages+=(libbenchmark-dev plasma-workspace-wallpapers)
+    # real photographs to measure on, the benchmark library, and the rival programs
+    # the batch benchmark runs side by side (libvips; ImageMagick is above)
+    packages+=(libbenchmark-dev plasma-workspace-wallpapers libvips-tools time)
 fi
 
 missing=()

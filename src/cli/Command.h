@@ -27,5 +27,6 @@ int runInfo(const std::vector<std::string>& args);
 int runConvert(const std::vector<std::string>& args);
 int runRender(const std::vector<std::string>& args);
 int runTemplate(const std::vector<std::string>& args);
+int runBatch(const std::vector<std::string>& args);
 
 } // namespace lumigraf::cli

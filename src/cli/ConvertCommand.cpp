@@ -1,6 +1,5 @@
 #include "Command.h"
 #include "WriteOptionArgs.h"
-
 #include "platform/Error.h"
 #include "platform/ImageIO.h"
 

@@ -18,6 +18,42 @@ const std::vector<Command>& allCommands() {
                     "\n"
                     "Options:\n") +
         kWriteOptionsHelp;
+    static const std::string batchHelp = std::string(
+        "Usage: lumigraf-cli batch DESIGN [options] INPUT...\n"
+        "\n"
+        "Applies the layers of DESIGN (a JSON design or a .WTL template) to every\n"
+        "picture and writes the results. An INPUT folder adds its pictures as Add\n"
+        "Folder does (no sub-folders, picture extensions only, in name order as a file\n"
+        "manager lists them); a picture named twice is taken once. A rename layer in\n"
+        "the design names the outputs; else they keep their names.\n"
+        "\n"
+        "Options:\n"
+        "  --to DIR           write into DIR (made when only its last level is missing);\n"
+        "                     by default each output goes next to its source\n"
+        "  --format F         keep, jpg (default), bmp, tga, gif, tif, pcx, png or ico;\n"
+        "                     keep writes each picture in its own format with its own\n"
+        "                     settings\n"
+        "  --quality N        jpg: 1 to 100 (default 100)\n"
+        "  --bits B           bmp: 1, 4, 8, 24 (default); tga, tif: 1, 8, 24 (default);\n"
+        "                     gif: 1, 4, 8 (default); ico: 4, 8 (default), 24\n"
+        "  --dither stucki    bmp with --bits 1: Stucki error diffusion\n"
+        "  --compression C    tif: none (default), lzw, jpeg or zip\n"
+        "  --rle              tga: run-length compression\n"
+        "  --icon-size N      ico: 16, 32 (default) or 64\n"
+        "  --transparent RRGGBB  gif (from one-frame GIF sources), ico: the colour\n"
+        "                     made see-through\n"
+        "  --gif-palette P    animated GIFs written as GIF: adapt (default), optimize\n"
+        "                     or jitter\n"
+        "  --overwrite M      ask (default): ask on standard input before replacing a\n"
+        "                     file, with the answers o (OK), y (Yes to all), n (No) and\n"
+        "                     c (Cancel), no answer counting as No; all: replace\n"
+        "                     without asking; none: never replace\n"
+        "  --jobs N           pictures worked on at once (default: the number of\n"
+        "                     cores); the files written are the same for every N\n"
+        "\n"
+        "Files are replaced only once the new one is complete. Ctrl-C stops after the\n"
+        "pictures being written. Exit status: 0 every picture written or declined,\n"
+        "1 some failed or the run was interrupted, 2 bad usage or a refused run.\n");
     static const std::vector<Command> commands = {
         {"info", "print the size, format and EXIF data of pictures as JSON",
          "Usage: lumigraf-cli info FILE...\n"
@@ -62,6 +98,7 @@ const std::vector<Command>& allCommands() {
          "them. Template paths into an Example, Texture or pattern folder are read as\n"
          "paths into this program's folder.\n",
          runTemplate},
+        {"batch", "apply a watermark design to many pictures", batchHelp.c_str(), runBatch},
     };
     return commands;
 }

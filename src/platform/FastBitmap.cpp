@@ -3,8 +3,11 @@
 #include "Limits.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <malloc.h>
+#include <mutex>
 #include <new>
 #include <sys/mman.h>
 #include <vector>
@@ -73,9 +76,73 @@ std::vector<Tap> bilinearTaps(int srcSize, int dstSize) {
 // aligned to 2 MB and offered to the kernel as huge pages.
 constexpr std::size_t kHugePage = std::size_t(2) << 20;
 
+// Big blocks freed lately are kept mapped for the next bitmap of about their size:
+// a batch run's pictures are mostly of one size, memory already touched is written
+// many times faster than fresh pages, and unmapping a block stalls every thread of
+// the process. A few blocks at most, so the cache never holds more than a couple of
+// pictures' worth that nobody uses.
+constexpr std::size_t kCachedBlocks = 6;
+constexpr std::size_t kCachedBytes = std::size_t(384) << 20;
+
+// Constant-initialised, so it stays readable while statics are destroyed.
+std::atomic<bool> g_cacheAlive{false};
+
+class BlockCache {
+public:
+    BlockCache() { g_cacheAlive = true; }
+    ~BlockCache() {
+        g_cacheAlive = false;
+        for (const Block& block : m_blocks) {
+            std::free(block.bits);
+        }
+    }
+    BlockCache(const BlockCache&) = delete;
+    BlockCache& operator=(const BlockCache&) = delete;
+
+    // A kept block of at least `bytes` and not much more, or null.
+    void* take(std::size_t bytes) {
+        std::lock_guard lock(m_mutex);
+        for (auto it = m_blocks.begin(); it != m_blocks.end(); ++it) {
+            if (it->capacity >= bytes && it->capacity - bytes <= bytes / 4) {
+                void* bits = it->bits;
+                m_bytes -= it->capacity;
+                m_blocks.erase(it);
+                return bits;
+            }
+        }
+        return nullptr;
+    }
+    bool keep(void* bits, std::size_t capacity) {
+        std::lock_guard lock(m_mutex);
+        if (m_blocks.size() >= kCachedBlocks || m_bytes + capacity > kCachedBytes) {
+            return false;
+        }
+        m_blocks.push_back({bits, capacity});
+        m_bytes += capacity;
+        return true;
+    }
+
+private:
+    struct Block {
+        void* bits;
+        std::size_t capacity;
+    };
+    std::mutex m_mutex;
+    std::vector<Block> m_blocks;
+    std::size_t m_bytes = 0;
+};
+
+BlockCache& blockCache() {
+    static BlockCache cache;
+    return cache;
+}
+
 std::uint8_t* allocateBits(std::size_t bytes) {
     if (bytes >= kHugePage) {
         const std::size_t rounded = (bytes + kHugePage - 1) & ~(kHugePage - 1);
+        if (void* kept = blockCache().take(rounded)) {
+            return static_cast<std::uint8_t*>(kept);
+        }
         void* bits = std::aligned_alloc(kHugePage, rounded);
         if (!bits) {
             throw std::bad_alloc();
@@ -93,6 +160,13 @@ std::uint8_t* allocateBits(std::size_t bytes) {
 } // namespace
 
 void FastBitmap::Free::operator()(std::uint8_t* bits) const {
+    if (!bits) {
+        return;
+    }
+    const std::size_t capacity = ::malloc_usable_size(bits);
+    if (capacity >= kHugePage && g_cacheAlive && blockCache().keep(bits, capacity)) {
+        return;
+    }
     std::free(bits);
 }
 

@@ -1,0 +1,313 @@
+#include "BatchTerminal.h"
+#include "Command.h"
+#include "WriteOptionArgs.h"
+#include "layers/DesignFile.h"
+#include "layers/SimpleLayers.h"
+#include "output/BatchRun.h"
+#include "output/OutputNaming.h"
+#include "output/PictureFiles.h"
+#include "output/RenameRules.h"
+#include "platform/Error.h"
+#include "platform/text/FontEngine.h"
+
+#include <algorithm>
+#include <charconv>
+#include <filesystem>
+#include <iostream>
+#include <set>
+#include <thread>
+
+namespace lumigraf::cli {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct BatchArgs {
+    std::string design;
+    std::vector<std::string> inputs;
+    std::optional<std::string> to;
+    OutputSettings settings;
+    OverwriteMode overwrite = OverwriteMode::Ask;
+    int jobs = 0;
+};
+
+OutputFormat parseFormat(const std::string& value) {
+    static const std::vector<std::pair<std::string, OutputFormat>> kFormats = {
+        {"keep", OutputFormat::Keep}, {"jpg", OutputFormat::Jpeg}, {"bmp", OutputFormat::Bmp},
+        {"tga", OutputFormat::Tga},   {"gif", OutputFormat::Gif},  {"tif", OutputFormat::Tiff},
+        {"pcx", OutputFormat::Pcx},   {"png", OutputFormat::Png},  {"ico", OutputFormat::Ico}};
+    for (const auto& [name, format] : kFormats) {
+        if (value == name) {
+            return format;
+        }
+    }
+    throw UsageError("--format takes keep, jpg, bmp, tga, gif, tif, pcx, png or ico, not \"" +
+                     value + "\"");
+}
+
+const char* formatName(OutputFormat format) {
+    static constexpr const char* kNames[] = {"keep", "jpg", "bmp", "tga", "gif",
+                                             "tif",  "pcx", "png", "ico"};
+    return kNames[static_cast<int>(format)];
+}
+
+// Fills the chosen format's option group from the writer options given, refusing
+// options and depths the group does not offer.
+void applyGroup(OutputSettings& s, const WriteOptions& o, const std::set<std::string>& given) {
+    std::set<std::string> allowed;
+    const auto bitsOf = [&](std::initializer_list<int> choices) {
+        if (given.count("--bits") &&
+            std::find(choices.begin(), choices.end(), o.bits) == choices.end()) {
+            std::string list;
+            for (int c : choices) {
+                list += (list.empty() ? "" : ", ") + std::to_string(c);
+            }
+            throw UsageError(std::string("--format ") + formatName(s.format) + " takes --bits " +
+                             list);
+        }
+        return given.count("--bits") ? o.bits : 0;
+    };
+    switch (s.format) {
+    case OutputFormat::Jpeg:
+        allowed = {"--quality"};
+        s.jpegQuality = o.quality;
+        break;
+    case OutputFormat::Bmp: {
+        allowed = {"--bits", "--dither"};
+        const int bits = bitsOf({1, 4, 8, 24});
+        if (o.dither == Dither::FloydSteinberg || (o.dither == Dither::Stucki && bits != 1)) {
+            throw UsageError("--format bmp dithers only black and white: --bits 1 --dither stucki");
+        }
+        s.bmp = bits == 1   ? (o.dither == Dither::Stucki ? BmpColours::BlackWhiteDithered
+                                                          : BmpColours::BlackWhite)
+                : bits == 4 ? BmpColours::Colours16
+                : bits == 8 ? BmpColours::Colours256
+                            : BmpColours::TrueColour;
+        break;
+    }
+    case OutputFormat::Tga: {
+        allowed = {"--bits", "--rle"};
+        const int bits = bitsOf({1, 8, 24});
+        s.tga = bits == 1   ? TgaColours::Monochrome
+                : bits == 8 ? TgaColours::Colours256
+                            : TgaColours::TrueColour;
+        s.tgaCompression = o.rle;
+        break;
+    }
+    case OutputFormat::Gif: {
+        allowed = {"--bits", "--transparent"};
+        const int bits = bitsOf({1, 4, 8});
+        s.gif = bits == 1   ? GifColours::Monochrome
+                : bits == 4 ? GifColours::Colours16
+                            : GifColours::Colours256;
+        s.gifTransparent = o.transparent.has_value();
+        s.gifTransparentColour = o.transparent.value_or(Rgb{255, 255, 255});
+        break;
+    }
+    case OutputFormat::Tiff: {
+        allowed = {"--bits", "--compression"};
+        const int bits = bitsOf({1, 8, 24});
+        s.tiff = bits == 1   ? TiffColours::Monochrome
+                 : bits == 8 ? TiffColours::Colours256
+                             : TiffColours::TrueColour;
+        s.tiffCompression = o.compression == Compression::Lzw       ? TiffCompression::Lzw
+                            : o.compression == Compression::Jpeg    ? TiffCompression::Jpeg
+                            : o.compression == Compression::Deflate ? TiffCompression::Zip
+                                                                    : TiffCompression::None;
+        break;
+    }
+    case OutputFormat::Ico: {
+        allowed = {"--bits", "--icon-size", "--transparent"};
+        const int bits = bitsOf({4, 8, 24, 32});
+        s.ico = bits == 4                  ? IcoColours::Colours16
+                : bits == 24 || bits == 32 ? IcoColours::TrueColour
+                                           : IcoColours::Colours256;
+        s.icoSize = o.iconSize;
+        s.icoTransparent = o.transparent.has_value();
+        s.icoTransparentColour = o.transparent.value_or(Rgb{255, 255, 255});
+        break;
+    }
+    case OutputFormat::Keep:
+    case OutputFormat::Pcx:
+    case OutputFormat::Png:
+        break;
+    }
+    for (const std::string& option : given) {
+        if (!allowed.count(option)) {
+            throw UsageError(option + " does not apply to --format " + formatName(s.format));
+        }
+    }
+}
+
+int parseJobs(const std::string& value) {
+    int jobs = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), jobs);
+    if (error != std::errc() || end != value.data() + value.size() || jobs < 1 || jobs > 256) {
+        throw UsageError("--jobs takes a whole number from 1 to 256, not \"" + value + "\"");
+    }
+    return jobs;
+}
+
+BatchArgs parseArgs(std::vector<std::string> words) {
+    static const std::vector<std::string> kWriterOptions = {
+        "--quality",     "--bits",      "--dither", "--compression",
+        "--transparent", "--icon-size", "--rle"};
+    std::set<std::string> given;
+    for (const std::string& word : words) {
+        if (std::find(kWriterOptions.begin(), kWriterOptions.end(), word) != kWriterOptions.end()) {
+            given.insert(word);
+        }
+    }
+    const WriteOptions writer = takeWriteOptions(words);
+
+    BatchArgs args;
+    std::vector<std::string> positional;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const std::string& word = words[i];
+        const bool takesValue = word == "--to" || word == "--format" || word == "--gif-palette" ||
+                                word == "--overwrite" || word == "--jobs";
+        if (!takesValue) {
+            if (word.size() > 1 && word[0] == '-') {
+                throw UsageError("unknown option \"" + word + "\"");
+            }
+            positional.push_back(word);
+            continue;
+        }
+        if (i + 1 >= words.size()) {
+            throw UsageError(word + " needs a value");
+        }
+        const std::string& value = words[++i];
+        if (word == "--to") {
+            args.to = value;
+        } else if (word == "--format") {
+            args.settings.format = parseFormat(value);
+        } else if (word == "--gif-palette") {
+            if (value == "adapt") {
+                args.settings.gifAnimation = PaletteMethod::Adapt;
+            } else if (value == "optimize") {
+                args.settings.gifAnimation = PaletteMethod::Optimize;
+            } else if (value == "jitter") {
+                args.settings.gifAnimation = PaletteMethod::Jitter;
+            } else {
+                throw UsageError("--gif-palette takes adapt, optimize or jitter, not \"" + value +
+                                 "\"");
+            }
+        } else if (word == "--overwrite") {
+            if (value == "ask") {
+                args.overwrite = OverwriteMode::Ask;
+            } else if (value == "all") {
+                args.overwrite = OverwriteMode::All;
+            } else if (value == "none") {
+                args.overwrite = OverwriteMode::None;
+            } else {
+                throw UsageError("--overwrite takes ask, all or none, not \"" + value + "\"");
+            }
+        } else {
+            args.jobs = parseJobs(value);
+        }
+    }
+    if (positional.size() < 2) {
+        throw UsageError("batch takes a design and at least one picture or folder");
+    }
+    args.design = positional.front();
+    args.inputs.assign(positional.begin() + 1, positional.end());
+    applyGroup(args.settings, writer, given);
+    return args;
+}
+
+// The picture list as Add Files and Add Folder make it.
+std::vector<std::string> pictureList(const std::vector<std::string>& inputs) {
+    std::vector<std::string> list;
+    for (const std::string& input : inputs) {
+        std::error_code error;
+        if (fs::is_directory(input, error)) {
+            addPictures(list, folderPictures(input));
+        } else if (fs::is_regular_file(input, error)) {
+            if (acceptedPictureName(fileNameOf(input))) {
+                addPictures(list, {input});
+            } else {
+                std::cerr << "lumigraf-cli batch: left out " << input
+                          << ": its extension is not one of a picture\n";
+            }
+        } else {
+            throw UsageError("\"" + input + "\" is neither a file nor a folder");
+        }
+    }
+    return list;
+}
+
+const TNameLayer* renameLayer(const LayerStack& stack) {
+    for (const auto& layer : stack) {
+        if (const auto* rename = dynamic_cast<const TNameLayer*>(layer.get())) {
+            return rename;
+        }
+    }
+    return nullptr;
+}
+
+void printSummary(const BatchResult& result, bool interrupted) {
+    const int notReached = result.total - result.reached;
+    std::cout << result.total << (result.total == 1 ? " picture: " : " pictures: ")
+              << result.written << " written, " << result.declined << " skipped (answered No), "
+              << result.failed << " failed";
+    if (notReached > 0) {
+        std::cout << ", " << notReached << " not reached ("
+                  << (interrupted ? "interrupted" : "cancelled") << ")";
+    }
+    std::cout << '\n';
+    for (const PictureReport& report : result.reports) {
+        if (report.status == PictureStatus::Failed) {
+            std::cout << "  failed: " << report.reason << '\n';
+        }
+    }
+}
+
+} // namespace
+
+int runBatch(const std::vector<std::string>& words) {
+    BatchArgs args = parseArgs(words);
+    LayerStack stack;
+    try {
+        stack = loadDesignFile(args.design);
+    } catch (const Error& e) {
+        throw UsageError(e.what());
+    }
+    BatchInputs inputs;
+    inputs.pictures = pictureList(args.inputs);
+    if (inputs.pictures.empty()) {
+        throw UsageError("no pictures among the inputs");
+    }
+    inputs.stack = &stack;
+    if (args.to) {
+        inputs.destination = Destination::ToFolder;
+        inputs.folder = *args.to;
+    }
+    if (const TNameLayer* rename = renameLayer(stack)) {
+        RenameRules rules;
+        rules.loadLayer(*rename);
+        std::vector<std::string> names;
+        for (const std::string& path : inputs.pictures) {
+            names.push_back(fileNameOf(path));
+        }
+        for (const RenameRow& row : rules.preview(names)) {
+            inputs.newNames.push_back(row.newName);
+        }
+    }
+    inputs.jobs = args.jobs > 0
+                      ? args.jobs
+                      : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+
+    FontEngineSession fonts;
+    BatchTerminal terminal(args.settings, args.overwrite);
+    terminal.setPictures(inputs.pictures);
+    const BatchResult result = BatchRun(std::move(inputs), terminal).run();
+    if (result.refused) {
+        return kBadUsage;
+    }
+    terminal.finish();
+    printSummary(result, terminal.interrupted());
+    return result.failed > 0 || terminal.interrupted() ? kWorkFailed : kSuccess;
+}
+
+} // namespace lumigraf::cli

@@ -1,0 +1,176 @@
+#include "PictureWork.h"
+
+#include "ExifOrientation.h"
+#include "OutputNaming.h"
+#include "SourceSettings.h"
+#include "layers/Composition.h"
+#include "platform/AtomicFile.h"
+#include "platform/Error.h"
+#include "platform/ImageIO.h"
+#include "platform/codecs/gif/GifAnimation.h"
+#include "platform/exif/Exif.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace lumigraf {
+
+namespace {
+
+// Reads a whole file into a buffer kept from picture to picture.
+void readInto(const std::string& path, Bytes& data) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        throw fileError(path, error == ENOENT
+                                  ? "the file does not exist"
+                                  : std::string("cannot open: ") + std::strerror(error));
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        throw fileError(path, "not a regular file");
+    }
+    data.resize(static_cast<std::size_t>(info.st_size));
+    std::size_t got = 0;
+    while (got < data.size()) {
+        const ssize_t n = ::read(fd, data.data() + got, data.size() - got);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            const int error = errno;
+            ::close(fd);
+            throw fileError(path, n == 0 ? std::string("the file is shorter than expected")
+                                         : std::string("cannot read: ") + std::strerror(error));
+        }
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+}
+
+// TIFF and camera raw readers turn their pictures upright themselves.
+bool readerTurnsUpright(const Picture& picture) {
+    return picture.format == "TIFF" || picture.format == "RAW";
+}
+
+} // namespace
+
+void PreparedPicture::release() {
+    output = Picture();
+    frames.clear();
+    frames.shrink_to_fit();
+}
+
+void PictureWorker::prepare(PreparedPicture& p) {
+    const std::string outputExt = p.outputExtension.empty() ? "" : p.outputExtension.substr(1);
+    const Codec* writer = codecForExtension(outputExt);
+    if (!writer || !writer->write) {
+        throw fileError(p.outputPath,
+                        p.outputExtension.empty()
+                            ? "the name has no extension naming a format to write"
+                            : "no writer for the extension \"" + p.outputExtension + "\"");
+    }
+
+    readInto(p.sourcePath, m_file);
+    Picture source;
+    try {
+        source = decodePicture(m_file, p.sourcePath);
+    } catch (const Error& e) {
+        throw fileError(p.sourcePath, e.what());
+    } catch (const std::bad_alloc&) {
+        throw fileError(p.sourcePath, "not enough memory to load the picture");
+    }
+    p.sourceOptions = sourceWriteOptions(source, m_file);
+    const std::string sourceExt = lowerDottedExtension(p.sourcePath);
+    const int orientation = readerTurnsUpright(source) ? 1 : exifOrientation(source.exif);
+
+    RenderContext context;
+    context.cropActive = true;
+    context.picture.fileName = fileNameOf(p.sourcePath);
+    context.picture.exif = ReadExifRecord(p.sourcePath, source);
+    const bool transposed = orientation >= 5;
+    context.picture.sizeText = std::to_string(transposed ? source.height() : source.width()) +
+                               " x " +
+                               std::to_string(transposed ? source.width() : source.height());
+
+    Picture& out = p.output;
+    out.exif = std::move(source.exif);
+    setExifOrientationUpright(out.exif);
+    out.icc = std::move(source.icc);
+    out.xResolution = transposed ? source.yResolution : source.xResolution;
+    out.yResolution = transposed ? source.xResolution : source.yResolution;
+
+    p.gifToGif = sourceExt == ".gif" && p.outputExtension == ".gif";
+    if (p.gifToGif && source.frameCount() >= 2) {
+        p.animated = true;
+        FrameComposer composer(source);
+        while (composer.next()) {
+            FastBitmap frame = ApplyStack(m_stack, composer.canvas(), context);
+            if (frame.empty()) {
+                throw Error("the design leaves no picture (a crop or resize to nothing)");
+            }
+            p.frames.push_back({std::move(frame), composer.control()});
+        }
+        return;
+    }
+
+    // Pictures without transparency are composed in the decoded bitmap itself.
+    FastBitmap bitmap =
+        source.hasAlpha() ? composingBitmap(source, sourceExt) : std::move(source.color);
+    source = Picture();
+    bitmap = orientedBitmap(std::move(bitmap), orientation);
+    out.color = ApplyStack(m_stack, std::move(bitmap), context);
+    if (out.color.empty()) {
+        throw Error("the design leaves no picture (a crop or resize to nothing)");
+    }
+}
+
+WriteOptions writeOptionsFor(const PreparedPicture& p, const OutputSettings& settings) {
+    if (p.animated) {
+        WriteOptions options;
+        options.gifPalette = settings.gifAnimation;
+        return options;
+    }
+    if (p.gifToGif) {
+        return gifGroupWriteOptions(settings);
+    }
+    if (std::optional<WriteOptions> options = entryWriteOptions(settings, p.outputExtension)) {
+        return *options;
+    }
+    WriteOptions options = p.sourceOptions;
+    options.makerTags = p.outputExtension == ".jpg";
+    options.regenerateThumbnail = true;
+    return options;
+}
+
+void PictureWorker::write(const PreparedPicture& p, const WriteOptions& options) {
+    m_encoded.clear(); // keeps its capacity for the next picture
+    try {
+        if (p.animated) {
+            int width = 0;
+            int height = 0;
+            for (const AnimationFrame& frame : p.frames) {
+                width = std::max(width, frame.image.width());
+                height = std::max(height, frame.image.height());
+            }
+            encodeAnimatedGif(p.frames, width, height, options.gifPalette, m_encoded);
+        } else {
+            const Codec* codec = codecForExtension(p.outputExtension.substr(1));
+            if (!codec || !codec->write) {
+                throw Error("no writer for the extension \"" + p.outputExtension + "\"");
+            }
+            codec->write(p.output, options, m_encoded);
+        }
+    } catch (const Error& e) {
+        throw fileError(p.outputPath, e.what());
+    } catch (const std::bad_alloc&) {
+        throw fileError(p.outputPath, "not enough memory to write the picture");
+    }
+    writeFileAtomically(p.outputPath, m_encoded);
+}
+
+} // namespace lumigraf

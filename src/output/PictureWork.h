@@ -1,0 +1,52 @@
+#pragma once
+
+#include "OutputSettings.h"
+#include "layers/Layer.h"
+#include "platform/Codec.h"
+
+#include <string>
+#include <vector>
+
+namespace lumigraf {
+
+// One picture of a batch between its loading and its writing.
+struct PreparedPicture {
+    std::string sourcePath;
+    std::string outputPath;
+    std::string outputExtension; // lower case, with the dot
+    // The composed picture with the source's EXIF block (Orientation set upright),
+    // colour profile and resolution.
+    Picture output;
+    // An animated GIF written as GIF: every frame composed.
+    bool animated = false;
+    std::vector<AnimationFrame> frames;
+    // A one-frame GIF written as GIF, which takes the GIF group's settings.
+    bool gifToGif = false;
+    // The writer settings the source file carries, for the general branch.
+    WriteOptions sourceOptions;
+
+    void release(); // frees the pixels, keeps the names
+};
+
+// The writer settings for a prepared picture: the one-frame GIF path, the animated
+// path, the chosen entry's branch, or the general branch.
+WriteOptions writeOptionsFor(const PreparedPicture& picture, const OutputSettings& settings);
+
+// Loads, composes and writes pictures, keeping its file and encoder buffers from
+// one picture to the next. One per thread; the stack is shared and read only.
+class PictureWorker {
+public:
+    explicit PictureWorker(const LayerStack& stack) : m_stack(stack) {}
+
+    // Loads sourcePath (already set, with outputPath) and composes it. Throws.
+    void prepare(PreparedPicture& picture);
+    // Encodes and writes atomically to outputPath. Throws Error naming the file.
+    void write(const PreparedPicture& picture, const WriteOptions& options);
+
+private:
+    const LayerStack& m_stack;
+    Bytes m_file;
+    Bytes m_encoded;
+};
+
+} // namespace lumigraf

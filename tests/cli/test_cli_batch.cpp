@@ -1,0 +1,316 @@
+#include "platform/ImageIO.h"
+#include "support/TestSupport.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace lumigraf;
+using namespace lumigraf::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct CliRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string quote(const std::string& word) {
+    std::string quoted = "'";
+    for (char c : word) {
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return quoted + "'";
+}
+
+std::string slurp(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+CliRun batch(const std::vector<std::string>& args, const std::string& input = "") {
+    TempDir dir;
+    std::ofstream(dir.file("in")) << input;
+    std::string command = quote(LUMIGRAF_CLI) + " batch";
+    for (const std::string& arg : args) {
+        command += " " + quote(arg);
+    }
+    command += " >" + quote(dir.file("out")) + " 2>" + quote(dir.file("err")) + " <" +
+               quote(dir.file("in"));
+    const int raw = std::system(command.c_str());
+    CliRun run;
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    run.out = slurp(dir.file("out"));
+    run.err = slurp(dir.file("err"));
+    return run;
+}
+
+void writePicture(const std::string& path, int width, int height, Rgb colour) {
+    Picture picture;
+    picture.color = FastBitmap(width, height);
+    picture.color.fill(colour.b, colour.g, colour.r);
+    // Some structure, so that encoders have work to do.
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; x += 7) {
+            setPixel(picture.color, x, y,
+                     {static_cast<std::uint8_t>(x), 0, static_cast<std::uint8_t>(y)});
+        }
+    }
+    savePicture(picture, path, {});
+}
+
+void writeDesign(const std::string& path, const std::string& layers) {
+    std::ofstream(path) << "{\"layers\": [" << layers << "]}";
+}
+
+const char* kStampAndText =
+    R"({"kind": "image", "FileName": "logo.png", "CenterX": 0.8, "CenterY": 0.8, "Alpha": 128},
+       {"kind": "text", "Lines": ["</%NAME*\\>"], "FontName": "Arial", "FontHeight": 24,
+        "LineSpacing": 24, "TextColor": "#FFFFFF", "Shadow": true, "CenterY": 0.2})";
+
+struct Folder {
+    TempDir dir;
+    std::string design = dir.file("design.json");
+    Folder() {
+        Picture logo;
+        logo.color = FastBitmap(30, 20);
+        logo.color.fill(0, 0, 255);
+        logo.alpha.assign(30 * 20, 200);
+        savePicture(logo, dir.file("logo.png"), {});
+        writeDesign(design, kStampAndText);
+        fs::create_directory(dir.file("in"));
+    }
+    std::string in(const std::string& name) const { return dir.file("in/" + name); }
+};
+
+std::vector<std::string> visibleFiles(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+} // namespace
+
+TEST(CliBatch, FolderInputsFollowNameOrderForSerialNumbers) {
+    Folder f;
+    writePicture(f.in("p10.bmp"), 20, 10, {10, 0, 0});
+    writePicture(f.in("p2.bmp"), 20, 10, {20, 0, 0});
+    writePicture(f.in("P1.bmp"), 20, 10, {30, 0, 0});
+    writePicture(f.in(".hidden.bmp"), 20, 10, {40, 0, 0});
+    std::ofstream(f.in("notes.txt")) << "not a picture";
+    fs::create_directory(f.in("sub"));
+    writePicture(f.in("sub/deep.bmp"), 20, 10, {50, 0, 0});
+    writeDesign(f.design, R"({"kind": "rename", "NamePattern": "n##", "DigitSerial": true,
+                              "Step": 1})");
+    const CliRun run = batch(
+        {f.design, "--format", "bmp", "--to", f.dir.file("out"), f.dir.file("in"), f.in("p2.bmp")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(visibleFiles(f.dir.file("out")),
+              (std::vector<std::string>{"n00.bmp", "n01.bmp", "n02.bmp"}));
+    EXPECT_EQ(pixelAt(loadPicture(f.dir.file("out/n00.bmp")).color, 1, 1).r, 30); // P1
+    EXPECT_EQ(pixelAt(loadPicture(f.dir.file("out/n01.bmp")).color, 1, 1).r, 20); // p2
+    EXPECT_EQ(pixelAt(loadPicture(f.dir.file("out/n02.bmp")).color, 1, 1).r, 10); // p10
+    EXPECT_NE(run.out.find("3 pictures: 3 written, 0 skipped (answered No), 0 failed"),
+              std::string::npos)
+        << run.out;
+}
+
+TEST(CliBatch, TwoJobsWriteTheSameBytesAsOne) {
+    Folder f;
+    for (int i = 0; i < 6; ++i) {
+        writePicture(f.in("photo" + std::to_string(i) + ".png"), 300 + 10 * i, 200,
+                     {static_cast<std::uint8_t>(40 * i), 120, 60});
+    }
+    for (const char* jobs : {"1", "2"}) {
+        const CliRun run = batch({f.design, "--quality", "90", "--jobs", jobs, "--to",
+                                  f.dir.file(std::string("out") + jobs), f.dir.file("in")});
+        ASSERT_EQ(run.status, 0) << run.err;
+    }
+    const auto names = visibleFiles(f.dir.file("out1"));
+    ASSERT_EQ(names.size(), 6u);
+    EXPECT_EQ(visibleFiles(f.dir.file("out2")), names);
+    for (const std::string& name : names) {
+        EXPECT_TRUE(readBytes(f.dir.file("out1/" + name)) == readBytes(f.dir.file("out2/" + name)))
+            << name;
+    }
+}
+
+TEST(CliBatch, AnswersComeFromStandardInput) {
+    Folder f;
+    for (const char* name : {"a.bmp", "b.bmp", "c.bmp"}) {
+        writePicture(f.in(name), 20, 10, {10, 20, 30});
+    }
+    const Bytes before = readBytes(f.in("b.bmp"));
+    const CliRun run =
+        batch({f.design, "--format", "keep", "--jobs", "2", f.dir.file("in")}, "o\nn\nx\nc\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("a.bmp\nalready exist,overwrite currently file?"), std::string::npos);
+    EXPECT_TRUE(readBytes(f.in("b.bmp")) == before);
+    EXPECT_NE(run.out.find("3 pictures: 1 written, 1 skipped (answered No), 0 failed, "
+                           "1 not reached (cancelled)"),
+              std::string::npos)
+        << run.out;
+}
+
+TEST(CliBatch, FailuresAndRefusalsSetTheExitStatus) {
+    Folder f;
+    writePicture(f.in("good.bmp"), 20, 10, {10, 20, 30});
+    std::ofstream(f.in("broken.jpg")) << "no JPEG here";
+    CliRun run = batch({f.design, "--to", f.dir.file("out"), f.dir.file("in")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("broken.jpg"), std::string::npos) << run.err;
+    EXPECT_TRUE(fs::exists(f.dir.file("out/good.jpg")));
+
+    run = batch({f.design, "--to", f.dir.file("no/such/folder"), f.dir.file("in")});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("Error! current path is disabled!"), std::string::npos) << run.err;
+
+    writeDesign(f.design, "");
+    run = batch({f.design, f.dir.file("in")});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("There is no change on images."), std::string::npos) << run.err;
+
+    for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
+             {f.design},
+             {f.design, f.dir.file("missing.jpg")},
+             {f.design, "--format", "tga", "--bits", "4", f.dir.file("in")},
+             {f.design, "--format", "png", "--rle", f.dir.file("in")},
+             {f.design, "--jobs", "0", f.dir.file("in")},
+             {f.design, "--overwrite", "maybe", f.dir.file("in")}}) {
+        EXPECT_EQ(batch(bad).status, 2) << bad.back();
+    }
+}
+
+// Killing the program at any moment, a write included, leaves each source either
+// as it was or replaced whole, and no temporary file among the visible ones.
+TEST(CliBatch, KilledRunLeavesEverySourceWhole) {
+    Folder f;
+    std::vector<std::string> names;
+    for (int i = 0; i < 5; ++i) {
+        names.push_back("photo" + std::to_string(i) + ".png");
+        writePicture(f.in(names.back()), 900, 700, {static_cast<std::uint8_t>(50 * i), 80, 90});
+    }
+    // What a complete run makes of each source.
+    fs::copy(f.dir.file("in"), f.dir.file("reference"));
+    ASSERT_EQ(batch({f.design, "--format", "keep", "--overwrite", "all", "--jobs", "1",
+                     f.dir.file("reference")})
+                  .status,
+              0);
+    std::vector<Bytes> originals;
+    std::vector<Bytes> replaced;
+    for (const std::string& name : names) {
+        originals.push_back(readBytes(f.in(name)));
+        replaced.push_back(readBytes(f.dir.file("reference/" + name)));
+    }
+
+    for (int killAfterLines : {0, 1, 3}) {
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            writeBytes(f.in(names[i]), originals[i]);
+        }
+        int out[2];
+        ASSERT_EQ(::pipe(out), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::dup2(out[1], STDOUT_FILENO);
+            ::close(out[0]);
+            ::execl(LUMIGRAF_CLI, LUMIGRAF_CLI, "batch", f.design.c_str(), "--format", "keep",
+                    "--overwrite", "all", "--jobs", "2", f.dir.file("in").c_str(),
+                    static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(out[1]);
+        int lines = 0;
+        char c = 0;
+        while (lines < killAfterLines && ::read(out[0], &c, 1) == 1) {
+            lines += c == '\n';
+        }
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ::close(out[0]);
+
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            const Bytes now = readBytes(f.in(names[i]));
+            EXPECT_TRUE(now == originals[i] || now == replaced[i])
+                << names[i] << " after " << killAfterLines << " lines";
+        }
+        for (const std::string& name : visibleFiles(f.dir.file("in"))) {
+            const bool source = std::find(names.begin(), names.end(), name) != names.end();
+            EXPECT_TRUE(source || name.front() == '.') << name;
+            if (!source) {
+                fs::remove(f.in(name)); // a hidden temporary file of the killed write
+            }
+        }
+    }
+}
+
+TEST(CliBatch, InterruptStopsAtAPictureBoundary) {
+    Folder f;
+    for (int i = 0; i < 12; ++i) {
+        writePicture(f.in("p" + std::to_string(i) + ".png"), 600, 400, {10, 20, 30});
+    }
+    int out[2];
+    ASSERT_EQ(::pipe(out), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::dup2(out[1], STDOUT_FILENO);
+        ::close(out[0]);
+        ::execl(LUMIGRAF_CLI, LUMIGRAF_CLI, "batch", f.design.c_str(), "--jobs", "1", "--to",
+                f.dir.file("out").c_str(), f.dir.file("in").c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(out[1]);
+    std::string text;
+    char c = 0;
+    while (text.find('\n') == std::string::npos && ::read(out[0], &c, 1) == 1) {
+        text += c;
+    }
+    ::kill(child, SIGINT);
+    while (::read(out[0], &c, 1) == 1) {
+        text += c;
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ::close(out[0]);
+    ASSERT_TRUE(WIFEXITED(status)) << text;
+    EXPECT_EQ(WEXITSTATUS(status), 1) << text;
+    EXPECT_NE(text.find("not reached (interrupted)"), std::string::npos) << text;
+    // Every picture reported written is whole.
+    for (const std::string& name : visibleFiles(f.dir.file("out"))) {
+        EXPECT_NO_THROW(loadPicture(f.dir.file("out/" + name))) << name;
+    }
+}
+
+TEST(CliBatch, TemplateAndJsonDesignMarkAlike) {
+    Folder f;
+    writePicture(f.in("a.png"), 320, 200, {90, 60, 30});
+    writePicture(f.in("b.png"), 200, 320, {30, 60, 90});
+    const std::string wtl = f.dir.file("design.wtl");
+    const std::string build = quote(LUMIGRAF_CLI) + " template build " + quote(f.design) + " " +
+                              quote(wtl) + " >/dev/null 2>&1";
+    ASSERT_EQ(std::system(build.c_str()), 0);
+    ASSERT_EQ(
+        batch({f.design, "--format", "png", "--to", f.dir.file("json"), f.dir.file("in")}).status,
+        0);
+    ASSERT_EQ(batch({wtl, "--format", "png", "--to", f.dir.file("wtl"), f.dir.file("in")}).status,
+              0);
+    for (const char* name : {"a.png", "b.png"}) {
+        EXPECT_TRUE(readBytes(f.dir.file(std::string("json/") + name)) ==
+                    readBytes(f.dir.file(std::string("wtl/") + name)))
+            << name;
+    }
+}

@@ -1,0 +1,429 @@
+#include "layers/ImageLayer.h"
+#include "layers/SimpleLayers.h"
+#include "output/BatchRun.h"
+#include "output/SourceSettings.h"
+#include "platform/ImageIO.h"
+#include "platform/codecs/gif/GifAnimation.h"
+#include "platform/exif/Exif.h"
+#include "support/TestSupport.h"
+
+#include <deque>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+using namespace lumigraf;
+using namespace lumigraf::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+const Rgb kMagenta{255, 0, 255};
+
+FastBitmap solid(int width, int height, Rgb colour) {
+    FastBitmap bitmap(width, height);
+    bitmap.fill(colour.b, colour.g, colour.r);
+    return bitmap;
+}
+
+// A stack that stamps an opaque magenta square of `size` pixels centred at (x, y).
+LayerStack stampStack(int size = 4, double x = 0.5, double y = 0.5) {
+    auto layer = std::make_unique<TImageLayer>();
+    layer->setPlanes(solid(size, size, kMagenta), solid(size, size, {255, 255, 255}));
+    layer->Settings.CenterX = x;
+    layer->Settings.CenterY = y;
+    LayerStack stack;
+    stack.push_back(std::move(layer));
+    return stack;
+}
+
+class ScriptedHost : public BatchHost {
+public:
+    OutputSettings settings;
+    std::deque<OverwriteAnswer> answers; // No when it runs out
+    std::vector<OverwriteQuestion> questions;
+    std::vector<std::string> messages;
+    std::vector<PictureReport> reports;
+    int closingAsked = 0;
+    bool openFolder = true;
+    int refreshes = 0;
+    int lastSelection = -1;
+
+    OutputSettings outputSettings() override { return settings; }
+    void showMessage(const std::string& message) override { messages.push_back(message); }
+    void pictureStarted(int, int, int) override {}
+    OverwriteAnswer askOverwrite(const OverwriteQuestion& question) override {
+        questions.push_back(question);
+        if (answers.empty()) {
+            return OverwriteAnswer::No;
+        }
+        const OverwriteAnswer answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    void pictureDone(const PictureReport& report) override { reports.push_back(report); }
+    bool askOpenFolder(const std::string& message) override {
+        EXPECT_EQ(message, "                 Generation process finish!\n"
+                           "         Do you want to open destination folder?");
+        ++closingAsked;
+        return openFolder;
+    }
+    bool cancelRequested() override { return false; }
+    void refreshList() override { ++refreshes; }
+    void selectionChanged(int index) override { lastSelection = index; }
+};
+
+struct Batch {
+    TempDir dir;
+    LayerStack stack = stampStack();
+    ScriptedHost host;
+    BatchInputs inputs;
+
+    std::string addPicture(const std::string& name, int width = 40, int height = 30,
+                           Rgb colour = {40, 90, 140}) {
+        Picture picture;
+        picture.color = solid(width, height, colour);
+        const std::string path = dir.file(name);
+        savePicture(picture, path, {});
+        inputs.pictures.push_back(path);
+        return path;
+    }
+    std::string addCopy(const std::string& source, const std::string& name) {
+        const std::string path = dir.file(name);
+        fs::copy_file(source, path);
+        inputs.pictures.push_back(path);
+        return path;
+    }
+    BatchResult run(int jobs = 1) {
+        inputs.stack = &stack;
+        inputs.jobs = jobs;
+        return BatchRun(inputs, host).run();
+    }
+};
+
+bool stamped(const FastBitmap& bitmap, int x, int y) {
+    const Rgb c = pixelAt(bitmap, x, y);
+    return c.r > 200 && c.g < 60 && c.b > 200;
+}
+
+} // namespace
+
+TEST(BatchRun, RefusalsAndTheirMessages) {
+    Batch batch;
+    batch.addPicture("a.bmp");
+    LayerStack empty;
+    batch.inputs.stack = &empty;
+    BatchResult result = BatchRun(batch.inputs, batch.host).run();
+    EXPECT_TRUE(result.refused);
+    EXPECT_FALSE(result.RunCompleted);
+    EXPECT_EQ(result.refusal, "There is no change on images. Please make related \n"
+                              "setting become effective.");
+
+    batch.inputs.destination = Destination::ToFolder;
+    batch.inputs.folder = "";
+    result = batch.run();
+    EXPECT_EQ(result.refusal, "          Please select output folder!");
+
+    // One missing level is made; two are refused.
+    batch.inputs.folder = batch.dir.file("missing/deeper");
+    result = batch.run();
+    EXPECT_EQ(result.refusal, "          Error! current path is disabled!");
+    EXPECT_FALSE(fs::exists(batch.dir.file("missing")));
+    EXPECT_EQ(batch.host.messages.size(), 3u);
+
+    batch.inputs.folder = batch.dir.file("made");
+    result = batch.run();
+    EXPECT_FALSE(result.refused);
+    EXPECT_TRUE(fs::exists(batch.dir.file("made/a.jpg")));
+}
+
+TEST(BatchRun, KeepFormatAsksForEverySourceUntilYesToAll) {
+    Batch batch;
+    std::vector<std::string> sources;
+    for (const char* name : {"a.bmp", "b.bmp", "c.bmp", "d.bmp"}) {
+        sources.push_back(batch.addPicture(name));
+    }
+    batch.host.settings.format = OutputFormat::Keep;
+    batch.host.answers = {OverwriteAnswer::Ok, OverwriteAnswer::No, OverwriteAnswer::YesToAll};
+    const BatchResult result = batch.run();
+    ASSERT_EQ(batch.host.questions.size(), 3u); // none after Yes to all
+    EXPECT_EQ(batch.host.questions[0].message, "a.bmp\nalready exist,overwrite currently file?");
+    EXPECT_EQ(batch.host.questions[0].outputPath, sources[0]);
+    EXPECT_EQ(result.written, 3);
+    EXPECT_EQ(result.declined, 1);
+    EXPECT_EQ(batch.host.refreshes, 1);
+    EXPECT_EQ(batch.host.lastSelection, 0);
+    for (int i : {0, 2, 3}) {
+        EXPECT_TRUE(stamped(loadPicture(sources[i]).color, 20, 15)) << i;
+    }
+    EXPECT_FALSE(stamped(loadPicture(sources[1]).color, 20, 15)); // No leaves it untouched
+    EXPECT_EQ(batch.host.closingAsked, 1);
+    EXPECT_TRUE(result.OpenFolderRequested);
+    EXPECT_EQ(result.DestinationFolder, batch.dir.path().string() + "/");
+}
+
+TEST(BatchRun, ClosingQuestionFollowsTheNoAnswers) {
+    struct Case {
+        std::vector<OverwriteAnswer> answers;
+        int closingAsked;
+        int reached;
+    };
+    const std::vector<Case> cases = {
+        {{OverwriteAnswer::No, OverwriteAnswer::No, OverwriteAnswer::No}, 0, 3},
+        {{OverwriteAnswer::No, OverwriteAnswer::Ok, OverwriteAnswer::No}, 1, 3},
+        {{OverwriteAnswer::Cancel}, 0, 0},
+        {{OverwriteAnswer::No, OverwriteAnswer::Cancel}, 0, 1},
+        {{OverwriteAnswer::Ok, OverwriteAnswer::Cancel}, 1, 1},
+    };
+    for (const Case& c : cases) {
+        Batch batch;
+        std::vector<Bytes> before;
+        for (const char* name : {"a.bmp", "b.bmp", "c.bmp"}) {
+            before.push_back(readBytes(batch.addPicture(name)));
+        }
+        batch.host.settings.format = OutputFormat::Keep;
+        batch.host.answers.assign(c.answers.begin(), c.answers.end());
+        const BatchResult result = batch.run();
+        EXPECT_EQ(batch.host.closingAsked, c.closingAsked);
+        EXPECT_EQ(result.reached, c.reached);
+        EXPECT_TRUE(result.RunCompleted);
+        for (std::size_t i = 0; i < 3; ++i) {
+            const bool written = i < c.answers.size() && c.answers[i] == OverwriteAnswer::Ok;
+            EXPECT_EQ(readBytes(batch.inputs.pictures[i]) == before[i], !written) << i;
+        }
+    }
+}
+
+TEST(BatchRun, FailingPictureIsSkippedAndCountsAsReached) {
+    Batch batch;
+    const std::string bad = batch.dir.file("bad.jpg");
+    writeBytes(bad, Bytes{0xFF, 0xD8, 0xFF, 0x00, 0x01});
+    batch.inputs.pictures.push_back(bad);
+    batch.addPicture("good.bmp");
+    batch.host.settings.format = OutputFormat::Keep;
+    const BatchResult result = batch.run();
+    ASSERT_EQ(batch.host.reports.size(), 2u);
+    EXPECT_EQ(batch.host.reports[0].status, PictureStatus::Failed);
+    EXPECT_NE(batch.host.reports[0].reason.find("bad.jpg"), std::string::npos);
+    EXPECT_EQ(batch.host.reports[1].status, PictureStatus::Declined);
+    EXPECT_EQ(result.reached, 2);
+    EXPECT_EQ(batch.host.closingAsked, 1); // two reached, one No
+}
+
+TEST(BatchRun, TargetExtensionReplacesTheSourceOne) {
+    Batch batch;
+    batch.addPicture("IMG_01.JPEG");
+    batch.host.settings.format = OutputFormat::Png;
+    batch.run();
+    const std::string out = batch.dir.file("IMG_01.png");
+    ASSERT_TRUE(fs::exists(out));
+    EXPECT_EQ(loadPicture(out).bitsPerPixel, 8); // a 256-colour palette PNG
+    EXPECT_TRUE(batch.host.questions.empty());
+}
+
+TEST(BatchRun, LongNamesAreCutInTheQuestion) {
+    Batch batch;
+    const std::string name = std::string(37, 'n') + ".bmp"; // 41 characters
+    batch.addPicture(name);
+    batch.host.settings.format = OutputFormat::Keep;
+    batch.run();
+    ASSERT_EQ(batch.host.questions.size(), 1u);
+    EXPECT_EQ(batch.host.questions[0].message,
+              name.substr(0, 40) + "...\nalready exist,overwrite currently file?");
+    EXPECT_EQ(batch.host.questions[0].hint, name);
+
+    Batch exact;
+    exact.addPicture(std::string(36, 'n') + ".bmp"); // 40 characters stay whole
+    exact.host.settings.format = OutputFormat::Keep;
+    exact.run();
+    EXPECT_TRUE(exact.host.questions.at(0).hint.empty());
+}
+
+TEST(BatchRun, RenameLayerNamesTheOutputsAndSameNamesAreReported) {
+    Batch batch;
+    auto rename = std::make_unique<TNameLayer>();
+    rename->NamePattern = "trip";
+    rename->ExtensionPattern = "*";
+    batch.stack.push_back(std::move(rename));
+    batch.addPicture("a.bmp", 40, 30, {10, 10, 10});
+    batch.addPicture("b.bmp", 40, 30, {200, 200, 200});
+    batch.inputs.newNames = {"trip.bmp", "trip.bmp"};
+    batch.inputs.destination = Destination::ToFolder;
+    batch.inputs.folder = batch.dir.file("out");
+    batch.host.answers = {OverwriteAnswer::Ok};
+    const BatchResult result = batch.run(2);
+    ASSERT_EQ(batch.host.questions.size(), 1u); // the second asks like any existing file
+    EXPECT_EQ(batch.host.questions[0].index, 1);
+    EXPECT_EQ(batch.host.questions[0].duplicateOf, 0);
+    EXPECT_EQ(result.written, 2);
+    EXPECT_EQ(batch.host.reports[1].duplicateOf, 0);
+    EXPECT_EQ(pixelAt(loadPicture(batch.dir.file("out/trip.jpg")).color, 1, 1).r > 150, true);
+
+    // A picture without a row in the preview fails; the others go on.
+    Batch missing;
+    missing.stack.push_back(std::make_unique<TNameLayer>());
+    missing.addPicture("a.bmp");
+    missing.addPicture("b.bmp");
+    missing.inputs.newNames = {"first.bmp"};
+    const BatchResult partial = missing.run();
+    EXPECT_EQ(partial.written, 1);
+    EXPECT_EQ(partial.failed, 1);
+    EXPECT_TRUE(fs::exists(missing.dir.file("first.jpg")));
+}
+
+TEST(BatchRun, MakerTagsOnlyWhereTheSourceNamesNoMaker) {
+    Batch batch;
+    batch.addCopy(fixture("exif/canon-all-fields.jpg"), "canon.jpg");
+    batch.addPicture("plain.png");
+    batch.inputs.destination = Destination::ToFolder;
+    batch.inputs.folder = batch.dir.file("out");
+    batch.run();
+    const TMyExif canon = parseExif(loadPicture(batch.dir.file("out/canon.jpg")).exif);
+    EXPECT_EQ(canon.Make, "Canon");
+    EXPECT_EQ(canon.Model, "Canon EOS 5D");
+    const TMyExif plain = parseExif(loadPicture(batch.dir.file("out/plain.jpg")).exif);
+    EXPECT_EQ(plain.Make, "Kvo");
+    EXPECT_EQ(plain.Model, "Vexo Photo Studio");
+    EXPECT_EQ(plain.Software, "Vexo VudizIvod");
+}
+
+TEST(BatchRun, SidewaysPhotoIsMarkedAtItsVisualCornerAndWrittenUpright) {
+    Batch batch;
+    batch.stack = stampStack(6, 0.9, 0.9);
+    // Stored 70 x 46 with Orientation 6: shown 46 x 70.
+    batch.addCopy(fixture("exif/canon-all-fields.jpg"), "rose.jpg");
+    batch.inputs.destination = Destination::ToFolder;
+    batch.inputs.folder = batch.dir.file("out");
+    batch.run();
+    const Picture out = loadPicture(batch.dir.file("out/rose.jpg"));
+    ASSERT_EQ(out.width(), 46);
+    ASSERT_EQ(out.height(), 70);
+    EXPECT_TRUE(stamped(out.color, 41, 63));
+    EXPECT_FALSE(stamped(out.color, 4, 6));
+    EXPECT_EQ(parseExif(out.exif).Orientation, 1);
+}
+
+TEST(BatchRun, ColourProfileIsKept) {
+    const Picture source = loadPicture(fixture("jpeg/rose-with-icc.jpg"));
+    ASSERT_FALSE(source.icc.empty());
+    for (const OutputFormat format : {OutputFormat::Jpeg, OutputFormat::Png, OutputFormat::Tiff}) {
+        Batch batch;
+        batch.addCopy(fixture("jpeg/rose-with-icc.jpg"), "rose.jpg");
+        batch.inputs.destination = Destination::ToFolder;
+        batch.inputs.folder = batch.dir.file("out");
+        batch.host.settings.format = format;
+        batch.run();
+        const std::string out = batch.dir.file("out/rose." + targetExtension(format));
+        EXPECT_EQ(loadPicture(out).icc, source.icc) << out;
+    }
+}
+
+TEST(BatchRun, OneFrameGifWrittenAsJpeg) {
+    Batch batch;
+    batch.stack = stampStack(2);
+    batch.addCopy(fixture("gif/single-frame-four-colours.gif"), "one.gif");
+    batch.run();
+    const Picture out = loadPicture(batch.dir.file("one.jpg"));
+    EXPECT_EQ(out.format, "JPEG");
+}
+
+TEST(BatchRun, AnimatedGifKeepsFramesDelaysAndLooping) {
+    for (const PaletteMethod method :
+         {PaletteMethod::Adapt, PaletteMethod::Optimize, PaletteMethod::Jitter}) {
+        Batch batch;
+        batch.stack = stampStack(2);
+        batch.addCopy(fixture("gif/animation-3-frames-disposals-transparent-loop.gif"), "a.gif");
+        batch.host.settings.format = OutputFormat::Gif;
+        batch.host.settings.gifAnimation = method;
+        batch.host.answers = {OverwriteAnswer::Ok};
+        batch.run();
+        const Picture out = loadPicture(batch.inputs.pictures[0]);
+        ASSERT_EQ(out.frames.size(), 3u);
+        EXPECT_EQ(out.loopCount, 0);
+        const int delays[] = {10, 20, 30};
+        for (std::size_t f = 0; f < 3; ++f) {
+            EXPECT_EQ(out.frames[f].control.delay, delays[f]);
+        }
+        if (method != PaletteMethod::Jitter) { // the web palette has magenta exactly
+            for (const AnimationFrame& frame : composeFrames(out)) {
+                EXPECT_TRUE(stamped(frame.image, 4, 3));
+            }
+        }
+    }
+}
+
+TEST(BatchRun, OneFrameGifAsGifTakesTheGifGroup) {
+    Batch batch;
+    batch.addCopy(fixture("gif/single-frame-four-colours.gif"), "one.gif");
+    batch.host.settings.format = OutputFormat::Gif;
+    batch.host.settings.gif = GifColours::Monochrome;
+    batch.host.answers = {OverwriteAnswer::Ok};
+    batch.run();
+    const Picture out = loadPicture(batch.inputs.pictures[0]);
+    EXPECT_LE(out.palette.size() + out.globalPalette.size(), 4u);
+}
+
+TEST(BatchRun, SourceReplacedByAnEarlierPictureIsReadAgain) {
+    for (const int jobs : {1, 2}) {
+        Batch batch;
+        batch.stack.push_back(std::make_unique<TNameLayer>());
+        batch.addPicture("a.bmp", 40, 30, {200, 10, 10});
+        batch.addPicture("b.bmp", 40, 30, {10, 200, 10});
+        // The first output replaces the second source.
+        batch.inputs.newNames = {"b.bmp", "c.bmp"};
+        batch.host.settings.format = OutputFormat::Keep;
+        batch.host.answers = {OverwriteAnswer::Ok};
+        const BatchResult result = batch.run(jobs);
+        EXPECT_EQ(result.written, 2);
+        // c.bmp is made from b.bmp as the first picture left it: red, stamped.
+        const FastBitmap c = loadPicture(batch.dir.file("c.bmp")).color;
+        EXPECT_EQ(pixelAt(c, 1, 1), (Rgb{200, 10, 10})) << jobs;
+        EXPECT_TRUE(stamped(c, 20, 15));
+    }
+}
+
+TEST(BatchRun, CancelStopsBeforeTheNextPictureAndCompletesTheRun) {
+    class CancellingHost : public ScriptedHost {
+    public:
+        int started = 0;
+        void pictureStarted(int, int, int) override { ++started; }
+        bool cancelRequested() override { return started >= 1; }
+    };
+    Batch batch;
+    for (const char* name : {"a.bmp", "b.bmp", "c.bmp"}) {
+        batch.addPicture(name);
+    }
+    const Bytes untouched = readBytes(batch.inputs.pictures[1]);
+    CancellingHost host;
+    host.settings.format = OutputFormat::Keep;
+    host.answers = {OverwriteAnswer::YesToAll};
+    batch.inputs.stack = &batch.stack;
+    batch.inputs.jobs = 2;
+    const BatchResult result = BatchRun(batch.inputs, host).run();
+    EXPECT_TRUE(result.RunCompleted);
+    EXPECT_TRUE(result.cancelled);
+    EXPECT_EQ(result.reached, 1);
+    EXPECT_EQ(result.written, 1);
+    EXPECT_EQ(host.closingAsked, 1);
+    EXPECT_TRUE(readBytes(batch.inputs.pictures[1]) == untouched);
+}
+
+TEST(BatchRun, KeptFormatKeepsTheSourcesQualityAndDepth) {
+    Batch batch;
+    Picture photo;
+    photo.color = gradientBitmap(64, 48);
+    WriteOptions seventy;
+    seventy.quality = 70;
+    savePicture(photo, batch.dir.file("q70.jpg"), seventy);
+    batch.inputs.pictures.push_back(batch.dir.file("q70.jpg"));
+    WriteOptions palette;
+    palette.bits = 8;
+    savePicture(photo, batch.dir.file("palette.png"), palette);
+    batch.inputs.pictures.push_back(batch.dir.file("palette.png"));
+    batch.host.settings.format = OutputFormat::Keep;
+    batch.host.answers = {OverwriteAnswer::YesToAll};
+    batch.run();
+    EXPECT_EQ(estimateJpegQuality(readBytes(batch.dir.file("q70.jpg"))), 70);
+    EXPECT_EQ(loadPicture(batch.dir.file("palette.png")).bitsPerPixel, 8);
+    // The writer was the general branch's: a JPEG named .jpg gets the maker tags.
+    EXPECT_EQ(parseExif(loadPicture(batch.dir.file("q70.jpg")).exif).Make, "Kvo");
+}
