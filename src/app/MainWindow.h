@@ -50,6 +50,9 @@ public:
     // Help, home page and e-mail are opened by the desktop; tests look instead.
     void setUrlOpener(std::function<void(const QUrl&)> opener) { m_openUrl = std::move(opener); }
 
+    // "Next", or a double-click on a row: the editor, when the list holds a picture.
+    void openEditor();
+
 signals:
     // "Next" with a non-empty list: the editor takes over.
     void editorRequested();
@@ -86,7 +89,6 @@ private:
     void showAbout();
     void openHomePage();
     void writeEmail();
-    void openEditor();
 
     std::unique_ptr<MouseWatch> m_mouseWatch;
     ImageListCommands* m_imageList = nullptr;

@@ -2,11 +2,13 @@
 
 #include "AboutBox.h"
 #include "MainWindow.h"
+#include "PaneCommands.h"
 #include "SplashWindow.h"
 #include "app/widgets/Borderless.h"
 #include "output/ProgressDialog.h"
 #include "output/SetupDialog.h"
 #include "output/SureDialog.h"
+#include "platform/Settings.h"
 
 #include <QApplication>
 
@@ -16,6 +18,8 @@ Program::Program()
     : m_form1(std::make_unique<TForm1>()), m_progress(std::make_unique<Tprogress_form>()),
       m_setup(std::make_unique<TSetup>()), m_about(std::make_unique<Tabout_form>()),
       m_splash(std::make_unique<Tlogo_flash>()), m_sure(std::make_unique<Tsure_Form>()) {
+    m_imageList = std::make_unique<PaneCommands>(*m_form1, *m_progress, Settings());
+    m_form1->attachImageList(m_imageList.get());
     m_form1->attachSetup(m_setup.get());
     m_form1->attachAbout(m_about.get());
     progress_form = m_progress.get();

@@ -12,6 +12,7 @@ class TSetup;
 class Tabout_form;
 class Tlogo_flash;
 class Tsure_Form;
+class PaneCommands;
 
 // Every window of the program, created once at start in a fixed order and kept until
 // the end: they are hidden and shown, never made again, so their controls keep their
@@ -24,6 +25,7 @@ public:
     Program& operator=(const Program&) = delete;
 
     TForm1& mainWindow() { return *m_form1; }
+    PaneCommands& imageList() { return *m_imageList; }
 
     // Shows the splash until it has faded out, then the main window, and runs until
     // the main window closes. startupPicture is the path the program was started with.
@@ -36,6 +38,8 @@ private:
     std::unique_ptr<Tabout_form> m_about;
     std::unique_ptr<Tlogo_flash> m_splash;
     std::unique_ptr<Tsure_Form> m_sure;
+    // The list lives in the main window; destroyed before it.
+    std::unique_ptr<PaneCommands> m_imageList;
 };
 
 } // namespace lumigraf

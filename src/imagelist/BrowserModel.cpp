@@ -127,16 +127,6 @@ bool BrowserModel::doubleClick() {
     return open;
 }
 
-bool BrowserModel::wheel(int delta) {
-    const int before = m_scroll;
-    if (delta == 120) {
-        scrollBy(-kRowHeight);
-    } else if (delta == -120) {
-        scrollBy(kRowHeight);
-    }
-    return m_scroll != before;
-}
-
 void BrowserModel::stepTo(int row, bool forward) {
     m_list.setSelection({row});
     const int p = kRowHeight * row;

@@ -61,9 +61,6 @@ public:
     ReleaseAction release(int x, int y, MouseButton button);
     // True when the double-click asks for the editor.
     bool doubleClick();
-    // A wheel turn of exactly one notch (+120 up, -120 down) scrolls one row; others
-    // (high-resolution wheels) do not scroll. True when it scrolled.
-    bool wheel(int delta);
 
     // --- Commands -----------------------------------------------------------------
     // Make the next or previous entry the only selected one and bring it into view.

@@ -218,15 +218,14 @@ TEST_F(BrowserModelTest, DoubleClickOpensTheEditorOnlyOverARow) {
     EXPECT_FALSE(model.doubleClick());
 }
 
-TEST_F(BrowserModelTest, WheelScrollsOneRowForExactlyOneNotch) {
+TEST_F(BrowserModelTest, ScrollStaysWithinTheList) {
     fill(10);
-    EXPECT_TRUE(model.wheel(-120));
+    model.scrollBy(58);
     EXPECT_EQ(model.scroll(), 58);
-    EXPECT_FALSE(model.wheel(-60));
-    EXPECT_FALSE(model.wheel(240));
-    EXPECT_TRUE(model.wheel(120));
+    model.scrollBy(-100);
     EXPECT_EQ(model.scroll(), 0);
-    EXPECT_FALSE(model.wheel(120));
+    model.scrollBy(100000);
+    EXPECT_EQ(model.scroll(), model.maxScroll());
 }
 
 struct StepCase {

@@ -1,6 +1,6 @@
 #include "ListTestSupport.h"
 #include "imagelist/ImageList.h"
-#include "imagelist/IniListSettings.h"
+#include "imagelist/SetupListSettings.h"
 #include "imagelist/Thumbnail.h"
 
 #include <filesystem>
@@ -383,15 +383,18 @@ TEST_F(ImageListTest, RefreshOfADeletedFileKeepsItsEntry) {
 
 // --- Settings -------------------------------------------------------------------------
 
-TEST(IniListSettings, KeepsTheFoldersInSectionSetup) {
+TEST(SetupListSettings, KeepsTheFoldersInSectionSetup) {
     TempDir dir;
     const std::string ini = dir.file("Setup.ini");
-    IniListSettings settings(ini);
+    const auto open = [&] {
+        return SetupListSettings(lumigraf::Settings(dir.path().string(), dir.file("user")));
+    };
+    SetupListSettings settings = open();
     EXPECT_EQ(settings.value(kOpenPicDir), ""); // no file yet
     settings.setValue(kOpenPicDir, "/photos/");
     settings.setValue(kDirectory, "/photos/2008");
-    EXPECT_EQ(IniListSettings(ini).value(kOpenPicDir), "/photos/");
-    EXPECT_EQ(IniListSettings(ini).value(kDirectory), "/photos/2008");
+    EXPECT_EQ(open().value(kOpenPicDir), "/photos/");
+    EXPECT_EQ(open().value(kDirectory), "/photos/2008");
     const Bytes text = lumigraf::test::readBytes(ini);
     const std::string content(text.begin(), text.end());
     EXPECT_NE(content.find("[Setup]"), std::string::npos);

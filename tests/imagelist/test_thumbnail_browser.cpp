@@ -215,13 +215,18 @@ private slots:
         QCOMPARE(m_pane->s_scroll()->value(), 349); // 464 - 116, clamped
     }
 
-    void wheelScrollsOneRowPerNotchOnly() {
+    // The main window turns wheel notches into rows; the list itself must not scroll
+    // a second time for the same message.
+    void wheelIsLeftToTheMainWindow() {
         fill(10);
         sendWheel(-120);
+        QCOMPARE(m_pane->s_scroll()->value(), 0);
+        m_pane->scrollListBy(58);
         QCOMPARE(m_pane->s_scroll()->value(), 58);
-        sendWheel(-40);
-        QCOMPARE(m_pane->s_scroll()->value(), 58);
-        sendWheel(120);
+        QCOMPARE(browser()->model().scroll(), 58);
+        m_pane->scrollListBy(10000);
+        QCOMPARE(m_pane->s_scroll()->value(), browser()->model().maxScroll());
+        m_pane->scrollListBy(-10000);
         QCOMPARE(m_pane->s_scroll()->value(), 0);
     }
 

@@ -5,7 +5,6 @@
 #include "ExifViewer.h"
 #include "FullScreenView.h"
 #include "PicturePreview.h"
-#include "QtProgressSink.h"
 #include "ThumbnailBrowser.h"
 
 #include <QApplication>
@@ -96,7 +95,7 @@ std::unique_ptr<ProgressSink> ImageListPane::progressSink() {
     if (m_hooks.progress) {
         return m_hooks.progress();
     }
-    return std::make_unique<QtProgressSink>(m_mainWindow);
+    return std::make_unique<NoProgress>();
 }
 
 void ImageListPane::showMessage(const std::string& message) {
@@ -111,6 +110,10 @@ void ImageListPane::showMessage(const std::string& message) {
 
 void ImageListPane::repaintList() {
     m_browser->refresh();
+}
+
+void ImageListPane::scrollListBy(int pixels) {
+    m_browser->scrollBy(pixels);
 }
 
 void ImageListPane::finishAdd(const AddResult& result) {

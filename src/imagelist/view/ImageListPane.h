@@ -22,7 +22,7 @@ class ThumbnailBrowser;
 // What the main window lends the image list: its progress and confirmation dialogs
 // and the commands of other parts. Every hook may stay empty.
 struct ImageListHooks {
-    // A progress dialog for one long command; empty: a plain Qt progress dialog.
+    // The progress dialog for one long command; empty: the command runs unwatched.
     std::function<std::unique_ptr<ProgressSink>()> progress;
     // The confirmation dialog in its OK-only mode; empty: a plain message box. The
     // message may hold "\r" line breaks.
@@ -85,6 +85,8 @@ public:
     void addHandedOver(const std::string& path);
     // Repaints the list after a change made through list().
     void repaintList();
+    // Moves the list by pixels (negative: up); the main window's wheel rule calls it.
+    void scrollListBy(int pixels);
 
 signals:
     // A context-menu command ran; the main window shows its button normal again.

@@ -7,7 +7,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
-#include <QWheelEvent>
 
 namespace lumigraf::imagelist {
 
@@ -244,12 +243,13 @@ void ThumbnailBrowser::mouseDoubleClickEvent(QMouseEvent* event) {
     }
 }
 
-void ThumbnailBrowser::wheelEvent(QWheelEvent* event) {
-    if (m_model.wheel(event->angleDelta().y())) {
+void ThumbnailBrowser::scrollBy(int pixels) {
+    const int before = m_model.scroll();
+    m_model.scrollBy(pixels);
+    if (m_model.scroll() != before) {
         syncScrollBar();
         update();
     }
-    event->accept();
 }
 
 } // namespace lumigraf::imagelist

@@ -25,6 +25,9 @@ public:
     void attachScrollBar(QScrollBar* bar);
     // Call after the list, the selection or the scroll offset changed.
     void refresh();
+    // Moves the list by pixels (negative: up), within its range. The list takes no
+    // wheel messages itself: the main window turns notches into rows for it.
+    void scrollBy(int pixels);
     // `PopupMenu1`, in its order.
     QMenu* PopupMenu1() const { return m_menu; }
     BrowserModel& model() { return m_model; }
@@ -42,7 +45,6 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
-    void wheelEvent(QWheelEvent* event) override;
 
 private:
     void buildMenu();

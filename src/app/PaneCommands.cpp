@@ -1,0 +1,95 @@
+#include "PaneCommands.h"
+
+#include "MainWindow.h"
+#include "ProgressWindowSink.h"
+#include "imagelist/view/ImageListPane.h"
+#include "output/SureDialog.h"
+#include "platform/AppFolder.h"
+
+#include <QFileInfo>
+
+namespace lumigraf {
+
+namespace {
+constexpr std::int32_t OkOnly = 1;
+} // namespace
+
+PaneCommands::PaneCommands(TForm1& window, Tprogress_form& progress, Settings settings)
+    : m_window(window), m_progress(progress), m_settings(std::move(settings)) {
+    imagelist::ImageListHooks hooks;
+    hooks.progress = [this]() -> std::unique_ptr<imagelist::ProgressSink> {
+        return std::make_unique<ProgressWindowSink>(m_progress, m_window);
+    };
+    hooks.showMessage = [this](const std::string& message) {
+        askSure(m_window, OkOnly, QString::fromStdString(message));
+    };
+    hooks.openEditor = [this] { m_window.openEditor(); };
+    m_pane = new imagelist::ImageListPane(&window, m_settings, appFolder(), std::move(hooks));
+}
+
+PaneCommands::~PaneCommands() = default;
+
+void PaneCommands::addFiles() {
+    m_pane->addFiles();
+}
+
+void PaneCommands::addFolder() {
+    m_pane->addFolder();
+}
+
+void PaneCommands::removeSelected() {
+    m_pane->removeSelected();
+}
+
+void PaneCommands::clearList() {
+    m_pane->clearList();
+}
+
+void PaneCommands::previousPicture() {
+    m_pane->previous();
+}
+
+void PaneCommands::nextPicture() {
+    m_pane->next();
+}
+
+void PaneCommands::fullScreen() {
+    m_pane->fullScreenButton();
+}
+
+void PaneCommands::sortBy(SortColumn column) {
+    switch (column) {
+    case SortColumn::FileName:
+        m_pane->sortByName();
+        break;
+    case SortColumn::Type:
+        m_pane->sortByType();
+        break;
+    case SortColumn::Size:
+        m_pane->sortBySize();
+        break;
+    case SortColumn::DateTime:
+        m_pane->sortByDate();
+        break;
+    }
+}
+
+void PaneCommands::addHandedOverPicture(const QString& path) {
+    m_pane->addHandedOver(QFile::encodeName(path).toStdString());
+}
+
+void PaneCommands::addStartupPicture(const QString& path) {
+    if (QFileInfo::exists(path)) {
+        m_pane->addHandedOver(QFile::encodeName(QFileInfo(path).absoluteFilePath()).toStdString());
+    }
+}
+
+int PaneCommands::entryCount() const {
+    return m_pane->list().EntryCount();
+}
+
+void PaneCommands::scrollListBy(int pixels) {
+    m_pane->scrollListBy(pixels);
+}
+
+} // namespace lumigraf

@@ -1,0 +1,146 @@
+// The program as started: the image list inside the main window, with the program's
+// own progress and confirmation dialogs.
+#include "app/MainWindow.h"
+#include "app/PaneCommands.h"
+#include "app/Program.h"
+#include "app/ProgressWindowSink.h"
+#include "imagelist/view/ImageListPane.h"
+#include "imagelist/view/PicturePreview.h"
+#include "imagelist/view/ThumbnailBrowser.h"
+#include "output/CancelRequested.h"
+#include "output/ProgressDialog.h"
+#include "output/SureDialog.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QImage>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QWheelEvent>
+#include <QWindow>
+
+using namespace lumigraf;
+
+class ProgramListTest : public QObject {
+    Q_OBJECT
+
+    QString picture(int i) const {
+        return m_dir.filePath(QString("photo%1.jpg").arg(i, 2, 10, QChar('0')));
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(m_dir.isValid());
+        for (int i = 0; i < 12; ++i) {
+            QImage image(120, 80, QImage::Format_RGB32);
+            image.fill(QColor::fromHsv(i * 30, 200, 200));
+            QVERIFY(image.save(picture(i), "JPEG"));
+        }
+    }
+
+    void init() {
+        m_program = std::make_unique<Program>();
+        m_program->mainWindow().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&m_program->mainWindow()));
+    }
+
+    void cleanup() { m_program.reset(); }
+
+    void theListSitsInTheMainWindow() {
+        TForm1& form = m_program->mainWindow();
+        auto* browser = form.findChild<imagelist::ThumbnailBrowser*>("ScrollBox1");
+        QVERIFY(browser);
+        QCOMPARE(browser->geometry(), form.listPlace().geometry());
+        auto* bar = form.findChild<QScrollBar*>("s_scroll");
+        QVERIFY(bar);
+        QCOMPARE(bar->geometry(), form.verticalBarPlace().geometry());
+        auto* preview = form.findChild<imagelist::PicturePreview*>("Image1");
+        QVERIFY(preview);
+        QCOMPARE(preview->geometry(), form.previewPlace().geometry());
+        QCOMPARE(form.imageList(), &m_program->imageList());
+    }
+
+    void handedOverPicturesJoinTheListOnce() {
+        TForm1& form = m_program->mainWindow();
+        for (int i = 0; i < 12; ++i) {
+            form.addHandedOverPicture(picture(i));
+        }
+        form.addHandedOverPicture(picture(3));
+        form.addHandedOverPicture(m_dir.filePath("missing.jpg"));
+        form.addStartupPicture(m_dir.filePath("missing.jpg"));
+        imagelist::ImageListPane& pane = m_program->imageList().pane();
+        QCOMPARE(m_program->imageList().entryCount(), 12);
+        QCOMPARE(pane.list().file_list_name(0), std::string("photo00.jpg"));
+        QVERIFY(pane.preview().hasPicture());
+    }
+
+    // The window and the list both see a wheel message; the list must move one row.
+    void aWheelNotchOverTheListScrollsOneRow() {
+        TForm1& form = m_program->mainWindow();
+        for (int i = 0; i < 12; ++i) {
+            form.addHandedOverPicture(picture(i));
+        }
+        auto* bar = form.findChild<QScrollBar*>("s_scroll");
+        bar->setValue(0);
+        const QPoint local(100, 100);
+        const QPoint global = form.listPlace().mapToGlobal(local);
+        QWindow* window = form.windowHandle();
+        QTest::mouseMove(window, window->mapFromGlobal(global));
+        QWheelEvent event(QPointF(window->mapFromGlobal(global)), QPointF(global), QPoint(),
+                          QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(window, &event);
+        QCOMPARE(bar->value(), 58);
+    }
+
+    void aPictureThatNoLongerOpensIsReportedInTheConfirmationDialog() {
+        const QString broken = m_dir.filePath("broken.jpg");
+        QFile::copy(picture(0), broken);
+        m_program->mainWindow().addHandedOverPicture(broken);
+        imagelist::ImageListPane& pane = m_program->imageList().pane();
+        QCOMPARE(pane.list().EntryCount(), 1);
+        {
+            QFile file(broken);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write("not a picture");
+        }
+        int mode = -1;
+        QString message;
+        QTimer::singleShot(0, [&] {
+            QVERIFY(sure_Form && sure_Form->isVisible());
+            mode = Sure.SureMode;
+            message = Sure.SureMessage;
+            sure_Form->button(SureButton::Ok).invoke();
+        });
+        QVERIFY(!pane.LoadPreview(-1));
+        QCOMPARE(mode, 1);
+        QCOMPARE(message, QString(imagelist::kOpenErrorMessage));
+    }
+
+    void longCommandsReportInTheProgressWindowAndStopOnCancel() {
+        ProgressWindowSink sink(*progress_form, m_program->mainWindow());
+        sink.start(imagelist::kLoadingLabel, 5);
+        QVERIFY(progress_form->isVisible());
+        QCOMPARE(progress_form->label().text(), QString(imagelist::kLoadingLabel));
+        QCOMPARE(progress_form->gauge().maximum(), 5);
+        sink.step(2);
+        QCOMPARE(progress_form->gauge().value(), 2);
+        QVERIFY(!sink.cancelled());
+        progress_form->cancelButton().invoke();
+        QVERIFY(sink.cancelled());
+        sink.finish();
+        QVERIFY(!progress_form->isVisible());
+        QCOMPARE(progress_form->label().text(), QString(imagelist::kIdleLabel));
+        sink.start(imagelist::kUpdatingLabel, 1);
+        QVERIFY(!sink.cancelled()); // a new command starts uncancelled
+        sink.finish();
+    }
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<Program> m_program;
+};
+
+QTEST_MAIN(ProgramListTest)
+#include "test_program_list.moc"
