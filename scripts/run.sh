@@ -1,23 +1,38 @@
 #!/usr/bin/env bash
-# Builds the programs and runs the command line over the sample photographs.
+# Builds the programs, marks the sample photographs with the command line, then starts
+# the desktop program with the samples in its list. Without a display it runs on a
+# virtual screen, saves a picture of its main window and closes it again.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMIGRAF_TESTS=OFF >/dev/null
 cmake --build build
 cli=build/bin/lumigraf-cli
+program=build/bin/lumigraf
 out=out/samples
 mkdir -p "$out"
+samples=(resources/samples/*.jpg)
 
-"$cli" info resources/samples/*.jpg | tee "$out/info.jsonl"
-for photo in resources/samples/*.jpg; do
+"$cli" info "${samples[@]}" >"$out/info.jsonl"
+for photo in "${samples[@]}"; do
     name=$(basename "${photo%.*}")
     "$cli" convert "$photo" "$out/$name.png"
-    "$cli" convert "$photo" "$out/$name.jpg" --quality 85
     "$cli" convert "$photo" "$out/$name.gif" --bits 8 --dither floyd
-    "$cli" convert "$photo" "$out/$name.tif" --compression lzw
-    "$cli" convert "$photo" "$out/$name-bw.bmp" --bits 1 --dither stucki
 done
-echo
-echo "Results are in $(pwd)/$out:"
-ls -1 "$out"
+"$cli" render resources/samples/design.json "${samples[0]}" "$out/marked.jpg"
+"$cli" batch resources/samples/design.json --to "$out/batch" --overwrite all "${samples[@]}"
+echo "Command line results are in $(pwd)/$out"
+
+if [[ -n "${DISPLAY:-}" ]]; then
+    # The first start opens the window; later starts hand their pictures over to it.
+    "$program" "$(realpath "${samples[0]}")" &
+    timeout 20 xdotool search --sync --onlyvisible --name '^Lumigraf$' >/dev/null || true
+    for photo in "${samples[@]:1}"; do
+        "$program" "$(realpath "$photo")"
+    done
+    wait
+else
+    echo "No display: starting Lumigraf on a virtual screen"
+    tests/desktop/desktop_session.sh "$program" out/lumigraf-main.png "${samples[@]}"
+    echo "Picture of the main window: $(pwd)/out/lumigraf-main.png"
+fi
