@@ -39,9 +39,9 @@ fail() {
     exit 1
 }
 
-# A screen of our own, and a private place for the single-instance socket so that a
+# A screen of our own (white, so that the window's cut corners show), and a private place for the single-instance socket so that a
 # copy the user is running is left alone.
-Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 1280x900x24 -wr -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
 for _ in $(seq 50); do
     [[ -s "$work/display" ]] && break
@@ -77,6 +77,32 @@ grab_list() {
     import -window "$window" "$work/window.png"
     convert "$work/window.png" -crop 433x236+366+148 +repage "$out"
 }
+# The colour of a pixel of a picture, as "r,g,b".
+pixel() {
+    convert "$1" -format '%[fx:int(255*p{'"$2"','"$3"'}.r)],%[fx:int(255*p{'"$2"','"$3"'}.g)],%[fx:int(255*p{'"$2"','"$3"'}.b)]' info:
+}
+# Which rows of the list are painted selected (blue), as "0 1 0".
+selected_rows() {
+    local window=$1 row rows=""
+    import -window "$window" "$work/rows.png"
+    for row in 0 1 2; do
+        if [[ $(pixel "$work/rows.png" $((366 + 425)) $((148 + 58 * row + 55))) == "50,50,250" ]]; then
+            rows+="1 "
+        else
+            rows+="0 "
+        fi
+    done
+    echo "${rows% }"
+}
+grab_preview() {
+    import -window "$1" "$work/window.png"
+    convert "$work/window.png" -crop 297x234+29+128 +repage "$2"
+}
+differs() {
+    local changed
+    changed=$(compare -metric AE "$1" "$2" null: 2>&1 || true)
+    [[ "${changed%% *}" -gt 1000 ]]
+}
 
 "$program" "${pictures[0]}" >"$work/program.log" 2>&1 &
 program_pid=$!
@@ -95,9 +121,32 @@ kill -0 "$program_pid" 2>/dev/null || fail "the first copy ended"
 sleep 1
 grab_list "$window" "$work/list-all.png"
 import -window "$window" "$screenshot"
-changed=$(compare -metric AE "$work/list-one.png" "$work/list-all.png" null: 2>&1 || true)
-[[ "${changed%% *}" -gt 1000 ]] ||
-    fail "the list did not change when pictures were handed over ($changed pixels differ)"
+differs "$work/list-one.png" "$work/list-all.png" ||
+    fail "the list did not change when pictures were handed over"
+
+# The window's real outline: the rounded region leaves its top-left corner out.
+eval "$(xdotool getwindowgeometry --shell "$window")"
+import -window root "$work/screen.png"
+[[ $(pixel "$work/screen.png" "$X" "$Y") == "255,255,255" ]] ||
+    fail "the window's corner is not cut"
+[[ $(pixel "$work/screen.png" $((X + 20)) $((Y + 20))) != "255,255,255" ]] ||
+    fail "the window is not on the screen"
+
+# Click through the list: the first picture stays selected until another row is
+# clicked; the preview follows; the Down key selects the next row.
+[[ $(selected_rows "$window") == "1 0 0" ]] || fail "rows selected: $(selected_rows "$window")"
+grab_preview "$window" "$work/preview-0.png"
+xdotool mousemove --window "$window" $((366 + 300)) $((148 + 58 + 30)) click 1
+sleep 0.7
+[[ $(selected_rows "$window") == "0 1 0" ]] ||
+    fail "a click on the second row selected $(selected_rows "$window")"
+grab_preview "$window" "$work/preview-1.png"
+differs "$work/preview-0.png" "$work/preview-1.png" || fail "the preview did not follow the click"
+xdotool windowfocus --sync "$window" 2>/dev/null || true
+xdotool key --window "$window" Down
+sleep 0.7
+[[ $(selected_rows "$window") == "0 0 1" ]] ||
+    fail "the Down key selected $(selected_rows "$window")"
 
 # The close button in the top right corner ends the program.
 xdotool mousemove --window "$window" 795 11 click 1

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 using namespace lumigraf;
@@ -127,13 +128,14 @@ TEST(JpegReader, KeepsExifBlockWithoutItsSignature) {
 }
 
 TEST(JpegCodec, IccProfileIsReadAndWritten) {
-    const Bytes profile = readBytes("/usr/share/color/icc/ghostscript/srgb.icc");
     const Picture picture = readFixture("rose-with-icc.jpg");
     ASSERT_EQ(picture.icc.size(), 2576u);
     // Every ICC profile carries "acsp" at offset 36.
     EXPECT_EQ(std::memcmp(picture.icc.data() + 36, "acsp", 4), 0);
-    if (profile.size() == picture.icc.size()) {
-        EXPECT_EQ(picture.icc, profile);
+    // Where ghostscript's profiles are installed, the one the fixture was made with.
+    const char* source = "/usr/share/color/icc/ghostscript/srgb.icc";
+    if (std::filesystem::exists(source)) {
+        EXPECT_EQ(picture.icc, readBytes(source));
     }
 
     const Picture again = jpeg().read(encode(picture, 90));
