@@ -39,16 +39,39 @@ fail() {
     exit 1
 }
 
-# A screen of our own (white, so that the window's cut corners show), and a private place for the single-instance socket so that a
-# copy the user is running is left alone.
-Xvfb -displayfd 3 -screen 0 1280x900x24 -wr -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 50); do
-    [[ -s "$work/display" ]] && break
-    sleep 0.1
+# A screen of our own (white, so that the window's cut corners show), tried again
+# when it does not answer, and a private place for the single-instance socket so that
+# a copy the user is running is left alone.
+start_screen() {
+    rm -f "$work/display"
+    Xvfb -displayfd 3 -screen 0 1280x900x24 -wr -nolisten tcp 3>"$work/display" \
+        2>"$work/xvfb.log" &
+    xvfb_pid=$!
+    for _ in $(seq 50); do
+        [[ -s "$work/display" ]] && break
+        sleep 0.1
+    done
+    [[ -s "$work/display" ]] || return 1
+    export DISPLAY=":$(cat "$work/display")"
+    # Ready when a client gets an answer from it.
+    for _ in $(seq 50); do
+        xdotool getdisplaygeometry >/dev/null 2>&1 && return 0
+        kill -0 "$xvfb_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+    xvfb_pid=
+    return 1
+}
+started=
+for _ in 1 2 3; do
+    if start_screen; then
+        started=1
+        break
+    fi
 done
-[[ -s "$work/display" ]] || fail "the virtual screen did not start"
-export DISPLAY=":$(cat "$work/display")"
+[[ -n "$started" ]] || fail "the virtual screen did not start: $(tail -3 "$work/xvfb.log")"
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 unset QT_QPA_PLATFORM
