@@ -1,5 +1,6 @@
 #include "BlendOps.h"
 
+#include "ClearMaskIndex.h"
 #include "Rounding.h"
 #include "platform/resample/ParallelBands.h"
 
@@ -34,6 +35,9 @@ public:
         return m_colour.row(row) + column;
     }
     const std::uint8_t* mask(int row, std::size_t column) const { return m_mask.row(row) + column; }
+    ClearMaskIndex clearIndex() const {
+        return ClearMaskIndex(m_mask, m_mask.width(), m_mask.height());
+    }
 
 private:
     const FastBitmap& m_colour;
@@ -52,6 +56,10 @@ public:
         const long long periodX = static_cast<long long>(colour.width()) + spacing;
         const long long periodY = static_cast<long long>(colour.height()) + spacing;
         const bool drawn = periodX > 0 && periodY > 0 && !colour.empty();
+        if (drawn) {
+            m_periodX = periodX;
+            m_periodY = periodY;
+        }
         for (int i = 0; i < side; ++i) {
             if (!drawn) {
                 m_columns[i] = kGap;
@@ -75,12 +83,15 @@ public:
     const std::uint8_t* mask(int row, std::size_t column) const {
         return row < 0 || column == kGap ? m_zeros.data() : m_mask.row(row) + column;
     }
+    ClearMaskIndex clearIndex() const { return ClearMaskIndex(m_mask, m_periodX, m_periodY); }
 
 private:
     static constexpr std::size_t kGap = static_cast<std::size_t>(-1);
     const FastBitmap& m_colour;
     const FastBitmap& m_mask;
     int m_side;
+    long long m_periodX = 0; // 0: nothing is drawn
+    long long m_periodY = 0;
     std::vector<std::size_t> m_columns;
     std::vector<int> m_rows;
     std::vector<std::uint8_t> m_zeros;
@@ -176,10 +187,16 @@ std::pair<int, int> reachableColumns(const Rotation& rotation, double o, int x) 
 
 // Calls visit(pixel, u, v) for every destination pixel worth visiting, with (u, v)
 // the pixel centre's doubled offset from the pivot turned back by the angle. Rows
-// are independent, so big composites run on several threads.
-template <typename Visit>
+// are independent, so big composites run on several threads. Runs of kRun pixels
+// are first offered to runClear(u, v at the first pixel, u, v at the last): u and v
+// grow monotonically along a row, so the samples of the whole run lie in the box
+// their two ends span, and a run whose box is clear is passed over.
+template <typename Visit, typename RunClear>
 void forEachTurnedPixel(const Rotation& rotation, FastBitmap& destination, int x, int y,
-                        Visit&& visit) {
+                        Visit&& visit, RunClear&& runClear) {
+    constexpr int kRun = 16;
+    const double c = rotation.cosine;
+    const double s = rotation.sine;
     const int rows = rotation.bottom - rotation.top;
     const double work = double(rows) * (rotation.right - rotation.left) * 16;
     resample::forEachBand(rows, work, [&](int firstBand, int endBand) {
@@ -187,13 +204,33 @@ void forEachTurnedPixel(const Rotation& rotation, FastBitmap& destination, int x
             const double o = 2.0 * (row - y) + 1;
             std::uint8_t* d = destination.row(row);
             const auto [first, end] = reachableColumns(rotation, o, x);
-            for (int col = first; col < end; ++col) {
-                const double l = 2.0 * (col - x) + 1;
-                visit(d + 3 * col, l * rotation.cosine - o * rotation.sine,
-                      l * rotation.sine + o * rotation.cosine);
+            for (int col = first; col < end;) {
+                const int stop = std::min(col + kRun, end);
+                if (stop - col == kRun) {
+                    const double la = 2.0 * (col - x) + 1;
+                    const double lb = 2.0 * (stop - 1 - x) + 1;
+                    if (runClear(la * c - o * s, la * s + o * c, lb * c - o * s, lb * s + o * c)) {
+                        col = stop;
+                        continue;
+                    }
+                }
+                for (; col < stop; ++col) {
+                    const double l = 2.0 * (col - x) + 1;
+                    visit(d + 3 * col, l * c - o * s, l * s + o * c);
+                }
             }
         }
     });
+}
+
+// The inclusive range two monotone sample indices span, with one more at the top
+// for the second tap of the smooth rotation (held inside like the tap itself).
+struct SampleRange {
+    long long first;
+    long long last;
+};
+inline SampleRange span(long long a, long long b, long long extra, long long size) {
+    return {std::min(a, b), std::min(std::max(a, b) + extra, size - 1)};
 }
 
 } // namespace
@@ -246,17 +283,33 @@ void blendRotatedFast(const Source& source, FastBitmap& destination, int x, int 
     const Rotation rotation(source.width(), source.height(), destination, x, y, angle, tile);
     const int width = source.width();
     const int height = source.height();
-    forEachTurnedPixel(rotation, destination, x, y, [&](std::uint8_t* d, double u, double v) {
-        // "div" truncates toward zero, which C++ integer division does.
-        const long long sx = (roundEven(u) - 1) / 2 + rotation.offsetX;
-        const long long sy = (roundEven(v) - 1) / 2 + rotation.offsetY;
-        if (sx < 0 || sy < 0 || sx >= width || sy >= height) {
-            return;
+    // "div" truncates toward zero, which C++ integer division does.
+    const auto sampleX = [&](double u) { return (roundEven(u) - 1) / 2 + rotation.offsetX; };
+    const auto sampleY = [&](double v) { return (roundEven(v) - 1) / 2 + rotation.offsetY; };
+    const ClearMaskIndex clear = source.clearIndex();
+    const auto runClear = [&](double ua, double va, double ub, double vb) {
+        const long long xa = sampleX(ua), xb = sampleX(ub), ya = sampleY(va), yb = sampleY(vb);
+        if (std::min({xa, xb, ya, yb}) < 0 || std::max(xa, xb) >= width ||
+            std::max(ya, yb) >= height) {
+            return false;
         }
-        const int row = source.row(static_cast<int>(sy));
-        const std::size_t column = source.column(static_cast<int>(sx));
-        blendPixel(table, d, source.colour(row, column), source.mask(row, column), alpha);
-    });
+        const SampleRange across = span(xa, xb, 0, width);
+        const SampleRange down = span(ya, yb, 0, height);
+        return clear.clear(across.first, across.last, down.first, down.last);
+    };
+    forEachTurnedPixel(
+        rotation, destination, x, y,
+        [&](std::uint8_t* d, double u, double v) {
+            const long long sx = sampleX(u);
+            const long long sy = sampleY(v);
+            if (sx < 0 || sy < 0 || sx >= width || sy >= height) {
+                return;
+            }
+            const int row = source.row(static_cast<int>(sy));
+            const std::size_t column = source.column(static_cast<int>(sx));
+            blendPixel(table, d, source.colour(row, column), source.mask(row, column), alpha);
+        },
+        runClear);
 }
 
 template <typename Source>
@@ -266,51 +319,69 @@ void blendRotatedSmooth(const Source& source, FastBitmap& destination, int x, in
     const Rotation rotation(source.width(), source.height(), destination, x, y, angle, tile);
     const int width = source.width();
     const int height = source.height();
-    forEachTurnedPixel(rotation, destination, x, y, [&](std::uint8_t* d, double u, double v) {
-        const double fx = (u - 1) / 2 + rotation.offsetX;
-        const double fy = (v - 1) / 2 + rotation.offsetY;
-        const long long x0 = roundEven(fx);
-        const long long y0 = roundEven(fy);
-        if (x0 < 0 || y0 < 0 || x0 >= width || y0 >= height) {
-            return;
+    const ClearMaskIndex clear = source.clearIndex();
+    const auto runClear = [&](double ua, double va, double ub, double vb) {
+        const long long xa = roundEven((ua - 1) / 2 + rotation.offsetX);
+        const long long xb = roundEven((ub - 1) / 2 + rotation.offsetX);
+        const long long ya = roundEven((va - 1) / 2 + rotation.offsetY);
+        const long long yb = roundEven((vb - 1) / 2 + rotation.offsetY);
+        if (std::min({xa, xb, ya, yb}) < 0 || std::max(xa, xb) >= width ||
+            std::max(ya, yb) >= height) {
+            return false;
         }
-        const int ix0 = static_cast<int>(x0);
-        const int iy0 = static_cast<int>(y0);
-        const int row0 = source.row(iy0);
-        const int row1 = source.row(std::min(iy0 + 1, height - 1));
-        const std::size_t column0 = source.column(ix0);
-        const std::size_t column1 = source.column(std::min(ix0 + 1, width - 1));
-        const std::uint8_t* masks[4] = {source.mask(row0, column0), source.mask(row0, column1),
-                                        source.mask(row1, column0), source.mask(row1, column1)};
-        // Where all four mask samples are clear the result is clear: nothing to draw.
-        if ((masks[0][0] | masks[0][1] | masks[0][2] | masks[1][0] | masks[1][1] | masks[1][2] |
-             masks[2][0] | masks[2][1] | masks[2][2] | masks[3][0] | masks[3][1] | masks[3][2]) ==
-            0) {
-            return;
-        }
-        const std::uint8_t* colours[4] = {
-            source.colour(row0, column0), source.colour(row0, column1),
-            source.colour(row1, column0), source.colour(row1, column1)};
-        // Between -0.5 and 0.5: negative values extrapolate.
-        const double p = fx - static_cast<double>(x0);
-        const double q = fy - static_cast<double>(y0);
-        std::uint8_t sample[2][3];
-        const std::uint8_t* const* planes[2] = {colours, masks};
-        for (int plane = 0; plane < 2; ++plane) {
-            const std::uint8_t* const* s = planes[plane];
-            for (int k = 0; k < 3; ++k) {
-                const double s00 = s[0][k];
-                const double s10 = s[1][k];
-                const double s01 = s[2][k];
-                const double s11 = s[3][k];
-                const double topValue = s00 + p * (s10 - s00);
-                const double bottomValue = s01 + p * (s11 - s01);
-                const long long value = roundEven(topValue + q * (bottomValue - topValue));
-                sample[plane][k] = static_cast<std::uint8_t>(std::clamp(value, 0LL, 255LL));
+        // The second tap is the next column and row, held inside the colour.
+        const SampleRange across = span(xa, xb, 1, width);
+        const SampleRange down = span(ya, yb, 1, height);
+        return clear.clear(across.first, across.last, down.first, down.last);
+    };
+    forEachTurnedPixel(
+        rotation, destination, x, y,
+        [&](std::uint8_t* d, double u, double v) {
+            const double fx = (u - 1) / 2 + rotation.offsetX;
+            const double fy = (v - 1) / 2 + rotation.offsetY;
+            const long long x0 = roundEven(fx);
+            const long long y0 = roundEven(fy);
+            if (x0 < 0 || y0 < 0 || x0 >= width || y0 >= height) {
+                return;
             }
-        }
-        blendPixel(table, d, sample[0], sample[1], alpha);
-    });
+            const int ix0 = static_cast<int>(x0);
+            const int iy0 = static_cast<int>(y0);
+            const int row0 = source.row(iy0);
+            const int row1 = source.row(std::min(iy0 + 1, height - 1));
+            const std::size_t column0 = source.column(ix0);
+            const std::size_t column1 = source.column(std::min(ix0 + 1, width - 1));
+            const std::uint8_t* masks[4] = {source.mask(row0, column0), source.mask(row0, column1),
+                                            source.mask(row1, column0), source.mask(row1, column1)};
+            // Where all four mask samples are clear the result is clear: nothing to draw.
+            if ((masks[0][0] | masks[0][1] | masks[0][2] | masks[1][0] | masks[1][1] | masks[1][2] |
+                 masks[2][0] | masks[2][1] | masks[2][2] | masks[3][0] | masks[3][1] |
+                 masks[3][2]) == 0) {
+                return;
+            }
+            const std::uint8_t* colours[4] = {
+                source.colour(row0, column0), source.colour(row0, column1),
+                source.colour(row1, column0), source.colour(row1, column1)};
+            // Between -0.5 and 0.5: negative values extrapolate.
+            const double p = fx - static_cast<double>(x0);
+            const double q = fy - static_cast<double>(y0);
+            std::uint8_t sample[2][3];
+            const std::uint8_t* const* planes[2] = {colours, masks};
+            for (int plane = 0; plane < 2; ++plane) {
+                const std::uint8_t* const* s = planes[plane];
+                for (int k = 0; k < 3; ++k) {
+                    const double s00 = s[0][k];
+                    const double s10 = s[1][k];
+                    const double s01 = s[2][k];
+                    const double s11 = s[3][k];
+                    const double topValue = s00 + p * (s10 - s00);
+                    const double bottomValue = s01 + p * (s11 - s01);
+                    const long long value = roundEven(topValue + q * (bottomValue - topValue));
+                    sample[plane][k] = static_cast<std::uint8_t>(std::clamp(value, 0LL, 255LL));
+                }
+            }
+            blendPixel(table, d, sample[0], sample[1], alpha);
+        },
+        runClear);
 }
 
 } // namespace

@@ -350,3 +350,137 @@ TEST(BlendTiled, EqualsCompositingTheBuiltSquare) {
         }
     }
 }
+
+namespace {
+
+// A mask that is mostly clear: scattered blobs and single samples, some with only
+// one channel set, as text glyphs leave it.
+FastBitmap sparseMask(int width, int height, unsigned seed) {
+    std::mt19937 random(seed);
+    FastBitmap mask(width, height);
+    mask.fill(0, 0, 0);
+    for (int blob = 0; blob < width * height / 400 + 1; ++blob) {
+        const int cx = static_cast<int>(random() % width);
+        const int cy = static_cast<int>(random() % height);
+        const int size = static_cast<int>(random() % 4);
+        for (int y = std::max(0, cy - size); y <= std::min(height - 1, cy + size); ++y) {
+            for (int x = std::max(0, cx - size); x <= std::min(width - 1, cx + size); ++x) {
+                mask.row(y)[3 * x + random() % 3] = static_cast<std::uint8_t>(1 + random() % 255);
+            }
+        }
+    }
+    return mask;
+}
+
+// Both rotated composites written plainly from the rules: every destination pixel
+// mapped back, nothing skipped, one thread. tile: the colour is centred on the pivot.
+void plainRotated(const FastBitmap& colour, const FastBitmap& mask, FastBitmap& destination, int x,
+                  int y, int alpha, double angle, bool smooth, bool tile) {
+    const double theta = -angle * std::numbers::pi / 180.0;
+    const double c = std::cos(theta);
+    const double s = std::sin(theta);
+    const int offsetX = tile ? x - (destination.width() - colour.width()) / 2 : 0;
+    const int offsetY = tile ? y - (destination.height() - colour.height()) / 2 : 0;
+    const int w = colour.width();
+    const int h = colour.height();
+    const BlendTable& table = BlendTable::instance();
+    for (int row = 0; row < destination.height(); ++row) {
+        for (int col = 0; col < destination.width(); ++col) {
+            const double l = 2.0 * (col - x) + 1;
+            const double o = 2.0 * (row - y) + 1;
+            const double u = l * c - o * s;
+            const double v = l * s + o * c;
+            std::uint8_t sample[2][3];
+            if (!smooth) {
+                const long long sx = (std::llrint(u) - 1) / 2 + offsetX;
+                const long long sy = (std::llrint(v) - 1) / 2 + offsetY;
+                if (sx < 0 || sy < 0 || sx >= w || sy >= h) {
+                    continue;
+                }
+                for (int k = 0; k < 3; ++k) {
+                    sample[0][k] = colour.row(int(sy))[3 * sx + k];
+                    sample[1][k] = mask.row(int(sy))[3 * sx + k];
+                }
+            } else {
+                const double fx = (u - 1) / 2 + offsetX;
+                const double fy = (v - 1) / 2 + offsetY;
+                const long long x0 = std::llrint(fx);
+                const long long y0 = std::llrint(fy);
+                if (x0 < 0 || y0 < 0 || x0 >= w || y0 >= h) {
+                    continue;
+                }
+                const int xs[2] = {int(x0), std::min(int(x0) + 1, w - 1)};
+                const int ys[2] = {int(y0), std::min(int(y0) + 1, h - 1)};
+                const double p = fx - double(x0);
+                const double q = fy - double(y0);
+                const FastBitmap* planes[2] = {&colour, &mask};
+                for (int plane = 0; plane < 2; ++plane) {
+                    for (int k = 0; k < 3; ++k) {
+                        const auto at = [&](int i, int j) {
+                            return double(planes[plane]->row(ys[j])[3 * xs[i] + k]);
+                        };
+                        const double top = at(0, 0) + p * (at(1, 0) - at(0, 0));
+                        const double bottom = at(0, 1) + p * (at(1, 1) - at(0, 1));
+                        sample[plane][k] = static_cast<std::uint8_t>(
+                            std::clamp(std::llrint(top + q * (bottom - top)), 0LL, 255LL));
+                    }
+                }
+            }
+            for (int k = 0; k < 3; ++k) {
+                const int a = effectiveAlpha(sample[1][k], alpha);
+                std::uint8_t& d = destination.row(row)[3 * col + k];
+                d = static_cast<std::uint8_t>(d + table.at(a, sample[0][k] - d));
+            }
+        }
+    }
+}
+
+} // namespace
+
+// Runs of pixels whose samples are all clear are passed over: with mostly clear
+// masks, turned or tiled, alone or repeated with gaps or overlaps, the composites
+// still give the plain rules' every pixel.
+TEST(BlendRotated, PassingOverClearRunsChangesNoPixel) {
+    struct Case {
+        int width, height, spacing, side, x, y;
+        double angle;
+    };
+    // side 0: no tiles.
+    for (const Case c : {Case{60, 40, 0, 0, 100, 80, 30}, Case{60, 40, 0, 0, 10, 140, 123},
+                         Case{120, 9, 0, 0, 100, 75, 270}, Case{60, 40, 0, 0, 100, 75, 90},
+                         Case{60, 40, 25, 260, 100, 75, 30}, Case{60, 40, 0, 260, 30, 20, 200},
+                         Case{60, 40, -17, 260, 100, 75, 330}, Case{7, 5, 40, 260, 50, 50, 45},
+                         Case{60, 40, 25, 150, 100, 75, 61}}) {
+        const FastBitmap colour = noise(c.width, c.height, 11);
+        const FastBitmap mask = sparseMask(c.width, c.height, 12);
+        const FastBitmap background = noise(200, 150, 13);
+        FastBitmap squareColour(std::max(c.side, 1), std::max(c.side, 1));
+        FastBitmap squareMask(std::max(c.side, 1), std::max(c.side, 1));
+        if (c.side > 0) {
+            colour.tileTo(squareColour, c.spacing);
+            mask.tileTo(squareMask, c.spacing);
+        }
+        for (bool smooth : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " side " << c.side
+                                            << " spacing " << c.spacing << " angle " << c.angle
+                                            << (smooth ? " smooth" : " fast"));
+            FastBitmap expected = background;
+            FastBitmap got = background;
+            if (c.side > 0) {
+                plainRotated(squareColour, squareMask, expected, c.x, c.y, 210, c.angle, smooth,
+                             true);
+                BlendRotatedTiled(colour, mask, c.spacing, c.side, got, c.x, c.y, 210, c.angle,
+                                  smooth);
+            } else {
+                plainRotated(colour, mask, expected, c.x, c.y, 210, c.angle, smooth, false);
+                if (smooth) {
+                    BlendRotatedSmooth(colour, mask, got, c.x, c.y, 210, c.angle, false);
+                } else {
+                    BlendRotatedFast(colour, mask, got, c.x, c.y, 210, c.angle, false);
+                }
+            }
+            EXPECT_TRUE(got == expected);
+            EXPECT_FALSE(got == background); // something was drawn
+        }
+    }
+}
