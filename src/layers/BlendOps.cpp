@@ -312,6 +312,67 @@ void blendRotatedFast(const Source& source, FastBitmap& destination, int x, int 
         runClear);
 }
 
+// The bilinear sample of both planes at fractions p across and q down, rounded half to
+// even and held in 0..255:  top = s00 + p (s10 - s00), bottom likewise, then
+// top + q (bottom - top). The six channels go through the same operations in the
+// same order two at a time, which gives the very doubles one at a time would.
+inline void interpolateSamples(const std::uint8_t* const colours[4],
+                               const std::uint8_t* const masks[4], double p, double q,
+                               std::uint8_t sample[2][3]) {
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    // Per tap, the lanes (colour 0, colour 1), (colour 2, mask 0), (mask 1, mask 2).
+    __m128d lanes[4][3];
+    for (int t = 0; t < 4; ++t) {
+        const std::uint8_t* c = colours[t];
+        const std::uint8_t* m = masks[t];
+        const __m128i c32 = _mm_unpacklo_epi16(
+            _mm_unpacklo_epi8(_mm_cvtsi32_si128(c[0] | c[1] << 8 | c[2] << 16), zero), zero);
+        const __m128i m32 = _mm_unpacklo_epi16(
+            _mm_unpacklo_epi8(_mm_cvtsi32_si128(m[0] | m[1] << 8 | m[2] << 16), zero), zero);
+        lanes[t][0] = _mm_cvtepi32_pd(c32);
+        lanes[t][1] = _mm_cvtepi32_pd(_mm_unpacklo_epi32(_mm_srli_si128(c32, 8), m32));
+        lanes[t][2] = _mm_cvtepi32_pd(_mm_srli_si128(m32, 4));
+    }
+    const __m128d across = _mm_set1_pd(p);
+    const __m128d down = _mm_set1_pd(q);
+    __m128i rounded[3];
+    for (int j = 0; j < 3; ++j) {
+        const __m128d top =
+            _mm_add_pd(lanes[0][j], _mm_mul_pd(across, _mm_sub_pd(lanes[1][j], lanes[0][j])));
+        const __m128d bottom =
+            _mm_add_pd(lanes[2][j], _mm_mul_pd(across, _mm_sub_pd(lanes[3][j], lanes[2][j])));
+        // The conversion rounds half to even, as roundEven does.
+        rounded[j] = _mm_cvtpd_epi32(_mm_add_pd(top, _mm_mul_pd(down, _mm_sub_pd(bottom, top))));
+    }
+    // Saturating packs hold the values in 0..255.
+    const __m128i words = _mm_packs_epi32(_mm_unpacklo_epi64(rounded[0], rounded[1]), rounded[2]);
+    const int low = _mm_cvtsi128_si32(_mm_packus_epi16(words, words));
+    const int high = _mm_extract_epi16(_mm_packus_epi16(words, words), 2);
+    sample[0][0] = static_cast<std::uint8_t>(low);
+    sample[0][1] = static_cast<std::uint8_t>(low >> 8);
+    sample[0][2] = static_cast<std::uint8_t>(low >> 16);
+    sample[1][0] = static_cast<std::uint8_t>(low >> 24);
+    sample[1][1] = static_cast<std::uint8_t>(high);
+    sample[1][2] = static_cast<std::uint8_t>(high >> 8);
+#else
+    const std::uint8_t* const* planes[2] = {colours, masks};
+    for (int plane = 0; plane < 2; ++plane) {
+        const std::uint8_t* const* s = planes[plane];
+        for (int k = 0; k < 3; ++k) {
+            const double s00 = s[0][k];
+            const double s10 = s[1][k];
+            const double s01 = s[2][k];
+            const double s11 = s[3][k];
+            const double topValue = s00 + p * (s10 - s00);
+            const double bottomValue = s01 + p * (s11 - s01);
+            const long long value = roundEven(topValue + q * (bottomValue - topValue));
+            sample[plane][k] = static_cast<std::uint8_t>(std::clamp(value, 0LL, 255LL));
+        }
+    }
+#endif
+}
+
 template <typename Source>
 void blendRotatedSmooth(const Source& source, FastBitmap& destination, int x, int y, int alpha,
                         double angle, bool tile) {
@@ -365,20 +426,7 @@ void blendRotatedSmooth(const Source& source, FastBitmap& destination, int x, in
             const double p = fx - static_cast<double>(x0);
             const double q = fy - static_cast<double>(y0);
             std::uint8_t sample[2][3];
-            const std::uint8_t* const* planes[2] = {colours, masks};
-            for (int plane = 0; plane < 2; ++plane) {
-                const std::uint8_t* const* s = planes[plane];
-                for (int k = 0; k < 3; ++k) {
-                    const double s00 = s[0][k];
-                    const double s10 = s[1][k];
-                    const double s01 = s[2][k];
-                    const double s11 = s[3][k];
-                    const double topValue = s00 + p * (s10 - s00);
-                    const double bottomValue = s01 + p * (s11 - s01);
-                    const long long value = roundEven(topValue + q * (bottomValue - topValue));
-                    sample[plane][k] = static_cast<std::uint8_t>(std::clamp(value, 0LL, 255LL));
-                }
-            }
+            interpolateSamples(colours, masks, p, q, sample);
             blendPixel(table, d, sample[0], sample[1], alpha);
         },
         runClear);
