@@ -111,10 +111,8 @@ private:
     void work(bool serialBands);
     void stopWorkers();
     // Waits on the coordinator's side until ready() holds, keeping the host's
-    // events flowing and handing on finished reports. False when a cancel came
-    // first and `cancellable` is set.
-    template <typename Ready>
-    bool waitFor(std::unique_lock<std::mutex>& lock, Ready ready, bool cancellable);
+    // events flowing and handing on finished reports.
+    template <typename Ready> void waitFor(std::unique_lock<std::mutex>& lock, Ready ready);
     void flushReports(std::unique_lock<std::mutex>& lock);
     void settle(std::size_t index, PictureReport report);
     void skip(std::size_t index);
@@ -222,8 +220,7 @@ void Pipeline::stopWorkers() {
     m_threads.clear(); // joins
 }
 
-template <typename Ready>
-bool Pipeline::waitFor(std::unique_lock<std::mutex>& lock, Ready ready, bool cancellable) {
+template <typename Ready> void Pipeline::waitFor(std::unique_lock<std::mutex>& lock, Ready ready) {
     while (!ready()) {
         flushReports(lock);
         if (ready()) {
@@ -235,13 +232,8 @@ bool Pipeline::waitFor(std::unique_lock<std::mutex>& lock, Ready ready, bool can
         }
         lock.unlock();
         m_host.idle();
-        const bool cancel = cancellable && m_host.cancelRequested();
         lock.lock();
-        if (cancel) {
-            return false;
-        }
     }
-    return true;
 }
 
 void Pipeline::settle(std::size_t index, PictureReport report) {
@@ -317,12 +309,8 @@ BatchResult Pipeline::loop() {
         m_host.pictureStarted(static_cast<int>(i), static_cast<int>(i + 1),
                               static_cast<int>(total));
         lock.lock();
-        if (!waitFor(
-                lock, [&] { return job.prepared; }, true)) {
-            stoppedAt = i;
-            m_result.cancelled = true;
-            break;
-        }
+        // A picture once started is finished: Cancel takes effect before the next.
+        waitFor(lock, [&] { return job.prepared; });
 
         PictureReport report;
         report.index = static_cast<int>(i);
@@ -337,8 +325,7 @@ BatchResult Pipeline::loop() {
         // An earlier picture of this run replaced this one's source: it is read
         // again, as it would have been had the pictures gone one at a time.
         const std::string sourceKey = pathKey(job.picture.sourcePath);
-        waitFor(
-            lock, [&] { return !m_writing.count(sourceKey); }, false);
+        waitFor(lock, [&] { return !m_writing.count(sourceKey); });
         if (m_written.count(sourceKey)) {
             lock.unlock();
             std::string error;
@@ -370,8 +357,7 @@ BatchResult Pipeline::loop() {
         const std::string outputKey = pathKey(outputPath);
         // A file still being written by an earlier picture is waited for, so that
         // the question below sees what one picture at a time would have seen.
-        waitFor(
-            lock, [&] { return !m_writing.count(outputKey); }, false);
+        waitFor(lock, [&] { return !m_writing.count(outputKey); });
         const auto earlier = m_written.find(outputKey);
         job.duplicateOf = earlier == m_written.end() ? -1 : static_cast<int>(earlier->second);
         report.duplicateOf = job.duplicateOf;
@@ -416,8 +402,7 @@ BatchResult Pipeline::loop() {
     // the run stopped before has no report.
     const std::size_t reportLimit =
         stoppedAt < total && m_jobs[stoppedAt].report ? stoppedAt + 1 : stoppedAt;
-    waitFor(
-        lock, [&] { return m_nextReport >= reportLimit; }, false);
+    waitFor(lock, [&] { return m_nextReport >= reportLimit; });
     lock.unlock();
     stopWorkers();
 
