@@ -223,14 +223,17 @@ void forEachTurnedPixel(const Rotation& rotation, FastBitmap& destination, int x
     });
 }
 
-// The inclusive range two monotone sample indices span, with one more at the top
-// for the second tap of the smooth rotation (held inside like the tap itself).
-struct SampleRange {
-    long long first;
-    long long last;
-};
-inline SampleRange span(long long a, long long b, long long extra, long long size) {
-    return {std::min(a, b), std::min(std::max(a, b) + extra, size - 1)};
+// Whether a run whose samples go monotonically from (xa, ya) to (xb, yb) takes
+// nothing from the colour: all of them inside it (else its pixels decide one by one)
+// and clear, with `extra` more columns and rows for the smooth rotation's second tap
+// (held inside like the tap itself).
+bool runTakesNothing(const ClearMaskIndex& clear, long long xa, long long xb, long long ya,
+                     long long yb, long long extra, long long width, long long height) {
+    if (std::min({xa, xb, ya, yb}) < 0 || std::max(xa, xb) >= width || std::max(ya, yb) >= height) {
+        return false;
+    }
+    return clear.clear(std::min(xa, xb), std::min(std::max(xa, xb) + extra, width - 1),
+                       std::min(ya, yb), std::min(std::max(ya, yb) + extra, height - 1));
 }
 
 } // namespace
@@ -288,14 +291,8 @@ void blendRotatedFast(const Source& source, FastBitmap& destination, int x, int 
     const auto sampleY = [&](double v) { return (roundEven(v) - 1) / 2 + rotation.offsetY; };
     const ClearMaskIndex clear = source.clearIndex();
     const auto runClear = [&](double ua, double va, double ub, double vb) {
-        const long long xa = sampleX(ua), xb = sampleX(ub), ya = sampleY(va), yb = sampleY(vb);
-        if (std::min({xa, xb, ya, yb}) < 0 || std::max(xa, xb) >= width ||
-            std::max(ya, yb) >= height) {
-            return false;
-        }
-        const SampleRange across = span(xa, xb, 0, width);
-        const SampleRange down = span(ya, yb, 0, height);
-        return clear.clear(across.first, across.last, down.first, down.last);
+        return runTakesNothing(clear, sampleX(ua), sampleX(ub), sampleY(va), sampleY(vb), 0, width,
+                               height);
     };
     forEachTurnedPixel(
         rotation, destination, x, y,
@@ -380,26 +377,20 @@ void blendRotatedSmooth(const Source& source, FastBitmap& destination, int x, in
     const Rotation rotation(source.width(), source.height(), destination, x, y, angle, tile);
     const int width = source.width();
     const int height = source.height();
+    // Where a pixel centre falls in the colour.
+    const auto positionX = [&](double u) { return (u - 1) / 2 + rotation.offsetX; };
+    const auto positionY = [&](double v) { return (v - 1) / 2 + rotation.offsetY; };
     const ClearMaskIndex clear = source.clearIndex();
     const auto runClear = [&](double ua, double va, double ub, double vb) {
-        const long long xa = roundEven((ua - 1) / 2 + rotation.offsetX);
-        const long long xb = roundEven((ub - 1) / 2 + rotation.offsetX);
-        const long long ya = roundEven((va - 1) / 2 + rotation.offsetY);
-        const long long yb = roundEven((vb - 1) / 2 + rotation.offsetY);
-        if (std::min({xa, xb, ya, yb}) < 0 || std::max(xa, xb) >= width ||
-            std::max(ya, yb) >= height) {
-            return false;
-        }
-        // The second tap is the next column and row, held inside the colour.
-        const SampleRange across = span(xa, xb, 1, width);
-        const SampleRange down = span(ya, yb, 1, height);
-        return clear.clear(across.first, across.last, down.first, down.last);
+        return runTakesNothing(clear, roundEven(positionX(ua)), roundEven(positionX(ub)),
+                               roundEven(positionY(va)), roundEven(positionY(vb)), 1, width,
+                               height);
     };
     forEachTurnedPixel(
         rotation, destination, x, y,
         [&](std::uint8_t* d, double u, double v) {
-            const double fx = (u - 1) / 2 + rotation.offsetX;
-            const double fy = (v - 1) / 2 + rotation.offsetY;
+            const double fx = positionX(u);
+            const double fy = positionY(v);
             const long long x0 = roundEven(fx);
             const long long y0 = roundEven(fy);
             if (x0 < 0 || y0 < 0 || x0 >= width || y0 >= height) {

@@ -11,6 +11,11 @@ namespace lumigraf {
 // rotated composite can pass over runs of pixels that would take nothing from the
 // colour. The mask may repeat with a period (tiles `spacing` pixels apart; the gaps
 // are clear), in which case rectangles are given in the tiled coordinates.
+//
+// The table counts blocks of kBlock x kBlock samples that hold anything, so that it
+// stays small beside the mask (a 24-megapixel mask: 6 MB): a rectangle is reported
+// clear only when every block it touches is, which may pass over fewer runs but
+// never one that would draw.
 class ClearMaskIndex {
 public:
     // periodX/periodY: the tile pitch (width + spacing); the mask's own size when it
@@ -21,16 +26,20 @@ public:
     bool clear(long long x0, long long x1, long long y0, long long y1) const;
 
 private:
-    // Samples with any channel set in the rectangle [0, x) x [0, y) of the mask.
-    std::uint64_t setBefore(long long x, long long y) const;
-    std::uint64_t setIn(long long x0, long long x1, long long y0, long long y1) const;
+    static constexpr int kBlock = 4;
+
+    // Blocks that hold a set sample in the blocks [0, x) x [0, y).
+    std::uint32_t setBefore(long long x, long long y) const;
+    // Samples x0..x1, y0..y1 of one period, inclusive; the parts beyond the mask are gaps.
+    bool setIn(long long x0, long long x1, long long y0, long long y1) const;
 
     int m_width = 0;
     int m_height = 0;
+    int m_blocksAcross = 0;
     long long m_periodX = 1;
     long long m_periodY = 1;
     bool m_allClear = true;
-    std::vector<std::uint32_t> m_prefix; // (width + 1) x (height + 1)
+    std::vector<std::uint32_t> m_prefix; // (blocks across + 1) x (blocks down + 1)
 };
 
 } // namespace lumigraf

@@ -1,4 +1,5 @@
 #include "layers/BlendOps.h"
+#include "layers/ClearMaskIndex.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -315,10 +316,10 @@ TEST(BlendTiled, EqualsCompositingTheBuiltSquare) {
         int width, height, spacing, side, x, y;
         double angle;
     };
-    for (const Case c : {Case{7, 5, 3, 50, -5, -8, 0}, Case{7, 5, 0, 45, -2, -1, 0},
-                         Case{7, 5, -2, 45, 0, 0, 0}, Case{7, 5, -9, 45, 0, 0, 0},
-                         Case{9, 4, 2, 60, 20, 15, 30}, Case{9, 4, 0, 60, 20, 15, 200},
-                         Case{1, 1, 1, 40, 20, 15, 45}}) {
+    for (const Case c :
+         {Case{7, 5, 3, 50, -5, -8, 0}, Case{7, 5, 0, 45, -2, -1, 0}, Case{7, 5, -2, 45, 0, 0, 0},
+          Case{7, 5, -9, 45, 0, 0, 0}, Case{9, 4, 2, 60, 20, 15, 30},
+          Case{9, 4, 0, 60, 20, 15, 200}, Case{1, 1, 1, 40, 20, 15, 45}}) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " spacing " << c.spacing
                                         << " angle " << c.angle);
         const FastBitmap colour = noise(c.width, c.height, 8);
@@ -341,7 +342,8 @@ TEST(BlendTiled, EqualsCompositingTheBuiltSquare) {
             FastBitmap expected = background;
             FastBitmap got = background;
             if (smooth) {
-                BlendRotatedSmooth(squareColour, squareMask, expected, c.x, c.y, 200, c.angle, true);
+                BlendRotatedSmooth(squareColour, squareMask, expected, c.x, c.y, 200, c.angle,
+                                   true);
             } else {
                 BlendRotatedFast(squareColour, squareMask, expected, c.x, c.y, 200, c.angle, true);
             }
@@ -461,9 +463,9 @@ TEST(BlendRotated, PassingOverClearRunsChangesNoPixel) {
             mask.tileTo(squareMask, c.spacing);
         }
         for (bool smooth : {false, true}) {
-            SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " side " << c.side
-                                            << " spacing " << c.spacing << " angle " << c.angle
-                                            << (smooth ? " smooth" : " fast"));
+            SCOPED_TRACE(testing::Message()
+                         << c.width << "x" << c.height << " side " << c.side << " spacing "
+                         << c.spacing << " angle " << c.angle << (smooth ? " smooth" : " fast"));
             FastBitmap expected = background;
             FastBitmap got = background;
             if (c.side > 0) {
@@ -483,4 +485,59 @@ TEST(BlendRotated, PassingOverClearRunsChangesNoPixel) {
             EXPECT_FALSE(got == background); // something was drawn
         }
     }
+}
+
+// The index never calls a rectangle clear that holds a set sample (in the mask or,
+// repeated, in any tile), and calls clear every rectangle of whole clear blocks,
+// gaps between tiles included.
+TEST(ClearMaskIndex, AgreesWithLookingAtEverySample) {
+    struct Case {
+        int width, height, spacing;
+    };
+    for (const Case c : {Case{23, 17, 0}, Case{23, 17, 9}, Case{23, 17, -5}, Case{8, 8, 4}}) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " spacing " << c.spacing);
+        const FastBitmap mask = sparseMask(c.width, c.height, 21);
+        const long long periodX = c.width + c.spacing;
+        const long long periodY = c.height + c.spacing;
+        const ClearMaskIndex index(mask, periodX, periodY);
+        const auto set = [&](long long x, long long y) {
+            const long long px = x % periodX;
+            const long long py = y % periodY;
+            if (px >= c.width || py >= c.height) {
+                return false; // a gap
+            }
+            const std::uint8_t* sample = mask.row(int(py)) + 3 * px;
+            return (sample[0] | sample[1] | sample[2]) != 0;
+        };
+        std::mt19937 random(22);
+        int clearSeen = 0;
+        for (int trial = 0; trial < 4000; ++trial) {
+            const long long x0 = random() % 90;
+            const long long y0 = random() % 90;
+            const long long x1 = x0 + random() % 12;
+            const long long y1 = y0 + random() % 12;
+            bool anySet = false;
+            for (long long y = y0; y <= y1; ++y) {
+                for (long long x = x0; x <= x1; ++x) {
+                    anySet = anySet || set(x, y);
+                }
+            }
+            const bool clear = index.clear(x0, x1, y0, y1);
+            ASSERT_FALSE(clear && anySet) << x0 << ".." << x1 << " x " << y0 << ".." << y1;
+            clearSeen += clear;
+        }
+        EXPECT_GT(clearSeen, 100); // it does find clear rectangles
+    }
+    // A single sample: the rectangles beside it, and the next period's copy.
+    FastBitmap mask(16, 16);
+    mask.fill(0, 0, 0);
+    mask.row(5)[3 * 9 + 1] = 1;
+    const ClearMaskIndex index(mask, 20, 20);
+    EXPECT_FALSE(index.clear(9, 9, 5, 5));
+    EXPECT_FALSE(index.clear(29, 29, 25, 25));
+    EXPECT_FALSE(index.clear(0, 40, 0, 40));
+    EXPECT_TRUE(index.clear(0, 7, 0, 15));   // whole blocks left of it
+    EXPECT_TRUE(index.clear(16, 19, 0, 30)); // the gap between tiles
+    EXPECT_TRUE(index.clear(12, 15, 0, 15));
+    EXPECT_TRUE(ClearMaskIndex(mask, 0, 20).clear(0, 100, 0, 100)); // nothing drawn
 }
