@@ -1,13 +1,15 @@
 #pragma once
 
+#include "platform/Settings.h"
+
 #include <string>
 #include <string_view>
 
 namespace lumigraf::imagelist {
 
 // The keys of section "Setup" the image list reads and writes.
-inline constexpr std::string_view kOpenPicDir = "OpenPicDir"; // start folder of Add Files
-inline constexpr std::string_view kDirectory = "Directory";   // start folder of Add Folder
+inline constexpr std::string_view kOpenPicDir = SetupKey::OpenPicDir; // start folder of Add Files
+inline constexpr std::string_view kDirectory = SetupKey::Directory;   // start folder of Add Folder
 
 // Section "Setup" of the program's settings file, as the image list sees it, so that
 // the program's settings object or a test's plain map can stand behind it.
