@@ -1,6 +1,7 @@
 #include "BatchTerminal.h"
 
 #include "output/OutputNaming.h"
+#include "platform/AtomicFile.h"
 
 #include <csignal>
 #include <iostream>
@@ -12,7 +13,15 @@ namespace {
 
 volatile std::sig_atomic_t g_interrupted = 0;
 
-void onInterrupt(int) {
+// The first Ctrl-C (or SIGTERM) stops the run after the pictures being written; a
+// second ends the program at once, taking the temporary files of its writes along.
+void onInterrupt(int signal) {
+    if (g_interrupted) {
+        removeTemporariesNow();
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+        return;
+    }
     g_interrupted = 1;
 }
 
@@ -44,13 +53,13 @@ BatchTerminal::BatchTerminal(OutputSettings settings, OverwriteMode overwrite)
     struct sigaction action {};
     action.sa_handler = onInterrupt;
     sigemptyset(&action.sa_mask);
-    // A second Ctrl-C ends the program at once; writes stay whole either way.
-    action.sa_flags = SA_RESETHAND;
     sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
 }
 
 BatchTerminal::~BatchTerminal() {
     std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
     clearBar();
 }
 
