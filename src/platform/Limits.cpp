@@ -14,8 +14,17 @@ constexpr std::int64_t kFreePixels = std::int64_t(1) << 24;
 constexpr std::int64_t kPixelsPerByte = 16384;
 
 thread_local std::int64_t t_pixelBudget = 0; // 0: no budget
+thread_local PixelGate* t_gate = nullptr;
 
 } // namespace
+
+ScopedPixelGate::ScopedPixelGate(PixelGate& gate) : m_previous(t_gate) {
+    t_gate = &gate;
+}
+
+ScopedPixelGate::~ScopedPixelGate() {
+    t_gate = m_previous;
+}
 
 DataPixelBudget::DataPixelBudget(std::size_t dataSize) : m_previous(t_pixelBudget) {
     const std::int64_t bytes = static_cast<std::int64_t>(std::min<std::size_t>(dataSize, 1u << 30));
@@ -38,6 +47,9 @@ void checkDimensions(std::int64_t width, std::int64_t height) {
     if (t_pixelBudget != 0 && width * height > t_pixelBudget) {
         throw Error("the file claims a picture of " + std::to_string(width) + " x " +
                     std::to_string(height) + " pixels, more than its data can hold");
+    }
+    if (t_gate) {
+        t_gate->admit(width * height);
     }
 }
 

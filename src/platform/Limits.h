@@ -13,6 +13,28 @@ inline constexpr std::int64_t kMaxPixels = std::int64_t(1) << 28; // 268 megapix
 // Throws Error when width x height is not a picture we are willing to allocate.
 void checkDimensions(std::int64_t width, std::int64_t height);
 
+// Asked, on the thread that installed it, for room for a picture of `pixels` pixels
+// before a reader allocates it (checkDimensions asks). It may throw to refuse.
+class PixelGate {
+public:
+    virtual void admit(std::int64_t pixels) = 0;
+
+protected:
+    ~PixelGate() = default;
+};
+
+// Installs a gate on this thread for its lifetime.
+class ScopedPixelGate {
+public:
+    explicit ScopedPixelGate(PixelGate& gate);
+    ~ScopedPixelGate();
+    ScopedPixelGate(const ScopedPixelGate&) = delete;
+    ScopedPixelGate& operator=(const ScopedPixelGate&) = delete;
+
+private:
+    PixelGate* m_previous;
+};
+
 // While one exists, checkDimensions on this thread also refuses pictures larger than
 // its data can plausibly hold. Compressed formats can claim huge pictures in a few
 // bytes; real files never pack more than a few thousand pixels into a byte.
