@@ -4,6 +4,7 @@
 #include "platform/ImageIO.h"
 #include "platform/exif/Exif.h"
 
+#include <algorithm>
 #include <iostream>
 
 namespace lumigraf::cli {
@@ -84,7 +85,7 @@ int runInfo(const std::vector<std::string>& args) {
             o.add("width", std::to_string(picture.width()));
             o.add("height", std::to_string(picture.height()));
             o.add("bits", std::to_string(picture.bitsPerPixel));
-            o.add("frames", std::to_string(picture.frameCount()));
+            o.add("frames", std::to_string(std::max(picture.frameCount(), picture.pages)));
             o.add("exif", exifJson(record));
             std::cout << o.text() << '\n';
         } catch (const Error& e) {

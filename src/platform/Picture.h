@@ -17,9 +17,9 @@ struct Rgb {
 
 // What a GIF frame carries besides its pixels: the graphic-control extension.
 struct FrameControl {
-    bool present = false;     // the frame had a graphic-control extension
-    int delay = 0;            // hundredths of a second
-    int disposal = 0;         // 0 none, 1 keep, 2 restore to background, 3 restore previous
+    bool present = false;      // the frame had a graphic-control extension
+    int delay = 0;             // hundredths of a second
+    int disposal = 0;          // 0 none, 1 keep, 2 restore to background, 3 restore previous
     int transparentIndex = -1; // -1: no transparent colour
 };
 
@@ -42,6 +42,10 @@ struct Picture {
     // One byte per pixel, width * height, 255 = opaque; empty when the picture has none.
     std::vector<std::uint8_t> alpha;
     int bitsPerPixel = 24; // as stored in the source: 1, 4, 8, 16, 24, 32 (48, 64 for 16-bit)
+    int bitsPerSample = 8; // as stored: 16 for 16-bit PNG and TIFF files
+    // Pictures the file holds (TIFF pages, icon sizes); the reader gives the first
+    // page, or the largest icon.
+    int pages = 1;
     std::vector<Rgb> palette;
     std::string format; // "JPEG", "PNG", ...
     // Resolution as the file states it, in dots per inch; 0 when it states none.

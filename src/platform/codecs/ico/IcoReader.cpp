@@ -106,6 +106,7 @@ Picture readPicture(ByteView data) {
     Picture picture =
         best->png ? decodePicture(best->bytes, "entry.png") : decodeBitmapEntry(best->bytes);
     picture.format = type == kCursorType ? "CUR" : "ICO";
+    picture.pages = static_cast<int>(count);
     return picture;
 }
 

@@ -198,6 +198,7 @@ Picture readPicture(ByteView data) {
 
     Picture picture;
     picture.format = "PNG";
+    picture.bitsPerSample = png_get_bit_depth(png, info);
     picture.bitsPerPixel = storedChannels(colorType) * png_get_bit_depth(png, info);
     if (colorType == PNG_COLOR_TYPE_PALETTE) {
         png_colorp palette = nullptr;

@@ -193,6 +193,8 @@ Picture readTiff(ByteView data) {
 
     picture.format = "TIFF";
     picture.bitsPerPixel = layout.samples * layout.bits;
+    picture.bitsPerSample = layout.bits;
+    picture.pages = std::max<int>(1, TIFFNumberOfDirectories(file.get()));
     readResolution(file.get(), picture);
     readIcc(file.get(), picture);
     applyOrientation(picture, layout.orientation);
