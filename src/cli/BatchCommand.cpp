@@ -1,5 +1,6 @@
 #include "BatchTerminal.h"
 #include "Command.h"
+#include "DesignArg.h"
 #include "WriteOptionArgs.h"
 #include "layers/DesignFile.h"
 #include "layers/SimpleLayers.h"
@@ -30,6 +31,7 @@ struct BatchArgs {
     OutputSettings settings;
     OverwriteMode overwrite = OverwriteMode::Ask;
     int jobs = 0;
+    std::size_t memory = 0; // bytes; 0 for the default
 };
 
 OutputFormat parseFormat(const std::string& value) {
@@ -149,7 +151,25 @@ int parseJobs(const std::string& value) {
     return jobs;
 }
 
+std::size_t parseMemory(const std::string& value) {
+    std::size_t megabytes = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), megabytes);
+    if (error != std::errc() || end != value.data() + value.size() || megabytes < 64 ||
+        megabytes > (std::size_t(1) << 30)) {
+        throw UsageError("--memory takes a number of megabytes, at least 64, not \"" + value +
+                         "\"");
+    }
+    return megabytes << 20;
+}
+
 BatchArgs parseArgs(std::vector<std::string> words) {
+    // After "--" every word is a design, picture or folder, even one that starts
+    // with "-".
+    std::vector<std::string> afterDashes;
+    if (const auto dashes = std::find(words.begin(), words.end(), "--"); dashes != words.end()) {
+        afterDashes.assign(dashes + 1, words.end());
+        words.erase(dashes, words.end());
+    }
     static const std::vector<std::string> kWriterOptions = {
         "--quality",     "--bits",      "--dither", "--compression",
         "--transparent", "--icon-size", "--rle"};
@@ -166,10 +186,11 @@ BatchArgs parseArgs(std::vector<std::string> words) {
     for (std::size_t i = 0; i < words.size(); ++i) {
         const std::string& word = words[i];
         const bool takesValue = word == "--to" || word == "--format" || word == "--gif-palette" ||
-                                word == "--overwrite" || word == "--jobs";
+                                word == "--overwrite" || word == "--jobs" || word == "--memory";
         if (!takesValue) {
             if (word.size() > 1 && word[0] == '-') {
-                throw UsageError("unknown option \"" + word + "\"");
+                throw UsageError("unknown option \"" + word +
+                                 "\" (a file whose name starts with \"-\" goes after \"--\")");
             }
             positional.push_back(word);
             continue;
@@ -203,10 +224,13 @@ BatchArgs parseArgs(std::vector<std::string> words) {
             } else {
                 throw UsageError("--overwrite takes ask, all or none, not \"" + value + "\"");
             }
+        } else if (word == "--memory") {
+            args.memory = parseMemory(value);
         } else {
             args.jobs = parseJobs(value);
         }
     }
+    positional.insert(positional.end(), afterDashes.begin(), afterDashes.end());
     if (positional.size() < 2) {
         throw UsageError("batch takes a design and at least one picture or folder");
     }
@@ -237,6 +261,24 @@ std::vector<std::string> pictureList(const std::vector<std::string>& inputs) {
     return list;
 }
 
+// The destination folder as the run will take it, or a message saying what is wrong
+// with it: the run itself only says that the path cannot be used.
+void checkDestination(const std::string& folder) {
+    std::error_code error;
+    const fs::file_status status = fs::status(folder, error);
+    if (fs::exists(status)) {
+        if (!fs::is_directory(status)) {
+            throw UsageError("--to " + folder + ": not a folder");
+        }
+        return;
+    }
+    const fs::path parent = fs::path(folder).lexically_normal().parent_path();
+    if (!parent.empty() && !fs::is_directory(parent, error)) {
+        throw UsageError("--to " + folder + ": the folder " + parent.string() +
+                         " does not exist (only the last level of --to is made)");
+    }
+}
+
 const TNameLayer* renameLayer(const LayerStack& stack) {
     for (const auto& layer : stack) {
         if (const auto* rename = dynamic_cast<const TNameLayer*>(layer.get())) {
@@ -251,6 +293,13 @@ void printSummary(const BatchResult& result, bool interrupted) {
     std::cout << result.total << (result.total == 1 ? " picture: " : " pictures: ")
               << result.written << " written, " << result.declined << " skipped (answered No), "
               << result.failed << " failed";
+    if (result.clashes > 0) {
+        std::cout << ", " << result.clashes << (result.clashes == 1 ? " output" : " outputs")
+                  << " replacing another of this run (same name)";
+    }
+    if (result.warnings > 0) {
+        std::cout << ", " << result.warnings << " with warnings";
+    }
     if (notReached > 0) {
         std::cout << ", " << notReached << " not reached ("
                   << (interrupted ? "interrupted" : "cancelled") << ")";
@@ -259,6 +308,21 @@ void printSummary(const BatchResult& result, bool interrupted) {
     for (const PictureReport& report : result.reports) {
         if (report.status == PictureStatus::Failed) {
             std::cout << "  failed: " << report.reason << '\n';
+        }
+        if (report.duplicateOf >= 0 && report.status == PictureStatus::Written) {
+            const auto earlier =
+                std::find_if(result.reports.begin(), result.reports.end(),
+                             [&](const PictureReport& r) { return r.index == report.duplicateOf; });
+            std::cout << "  same name: " << report.outputPath << " from " << report.sourcePath
+                      << " replaces the output of "
+                      << (earlier == result.reports.end() ? std::string("an earlier picture")
+                                                          : earlier->sourcePath)
+                      << '\n';
+        }
+        if (report.status == PictureStatus::Written) {
+            for (const std::string& warning : report.warnings) {
+                std::cout << "  warning: " << report.sourcePath << ": " << warning << '\n';
+            }
         }
     }
 }
@@ -269,7 +333,7 @@ int runBatch(const std::vector<std::string>& words) {
     BatchArgs args = parseArgs(words);
     LayerStack stack;
     try {
-        stack = loadDesignFile(args.design);
+        stack = loadDesignArg(args.design);
     } catch (const Error& e) {
         throw UsageError(e.what());
     }
@@ -283,17 +347,17 @@ int runBatch(const std::vector<std::string>& words) {
         inputs.destination = Destination::ToFolder;
         inputs.folder = *args.to;
     }
+    if (args.to) {
+        checkDestination(*args.to);
+    }
     if (const TNameLayer* rename = renameLayer(stack)) {
+        // Numbered as the image list would hold them: a file that cannot be read
+        // takes no number.
         RenameRules rules;
         rules.loadLayer(*rename);
-        std::vector<std::string> names;
-        for (const std::string& path : inputs.pictures) {
-            names.push_back(fileNameOf(path));
-        }
-        for (const RenameRow& row : rules.preview(names)) {
-            inputs.newNames.push_back(row.newName);
-        }
+        inputs.rename = rules;
     }
+    inputs.memoryBudget = args.memory;
     inputs.jobs = args.jobs > 0
                       ? args.jobs
                       : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));

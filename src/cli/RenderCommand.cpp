@@ -1,4 +1,5 @@
 #include "Command.h"
+#include "DesignArg.h"
 #include "layers/Composition.h"
 #include "layers/DesignFile.h"
 #include "layers/Layer.h"
@@ -53,7 +54,7 @@ int runRender(const std::vector<std::string>& args) {
 
     FontEngineSession fonts;
     try {
-        const LayerStack stack = loadDesignFile(designPath);
+        const LayerStack stack = loadDesignArg(designPath);
         const Picture picture = loadPicture(input);
 
         RenderContext context;

@@ -1,4 +1,5 @@
 #include "Command.h"
+#include "DesignArg.h"
 #include "layers/DesignFile.h"
 #include "layers/DesignJson.h"
 #include "layers/TemplateFile.h"
@@ -15,7 +16,7 @@ int dump(const std::vector<std::string>& words) {
         throw UsageError("template dump takes one template file");
     }
     // Fields only: the dump shows what the file holds, not what its pictures are.
-    const LayerStack stack = loadDesignFile(words[0], LayerFiles::Leave);
+    const LayerStack stack = loadDesignArg(words[0], LayerFiles::Leave);
     std::cout << designJson(stack);
     return kSuccess;
 }
@@ -29,7 +30,7 @@ int build(const std::vector<std::string>& words) {
     if (!isTemplatePath(output)) {
         throw UsageError("the template file \"" + output + "\" must end in .WTL");
     }
-    const LayerStack stack = loadDesignFile(design, LayerFiles::Leave);
+    const LayerStack stack = loadDesignArg(design, LayerFiles::Leave);
     if (stack.empty()) {
         throw fileError(design, "the design has no layers; a template holds at least one");
     }

@@ -50,10 +50,18 @@ const std::vector<Command>& allCommands() {
         "                     without asking; none: never replace\n"
         "  --jobs N           pictures worked on at once (default: the number of\n"
         "                     cores); the files written are the same for every N\n"
+        "  --memory MB        memory the pictures being worked on may take together\n"
+        "                     (default: half of what the system has free); a picture\n"
+        "                     waits for room, and one that fits alone is always made\n"
+        "  --                 every word after it is a design, picture or folder\n"
         "\n"
-        "Files are replaced only once the new one is complete. Ctrl-C stops after the\n"
-        "pictures being written. Exit status: 0 every picture written or declined,\n"
-        "1 some failed or the run was interrupted, 2 bad usage or a refused run.\n");
+        "Pictures may have up to 65535 pixels per side and 268 megapixels in all.\n"
+        "Every picture is marked from its source as it was when the run started: an\n"
+        "output that would replace a picture of the run not yet marked waits until that\n"
+        "one is, and is not written if the run stops before it. Files are replaced only\n"
+        "once the new one is complete. Ctrl-C (or SIGTERM) stops after the pictures\n"
+        "being written. Exit status: 0 every picture written or declined, 1 some failed\n"
+        "or the run was interrupted, 2 bad usage or a refused run.\n");
     static const std::vector<Command> commands = {
         {"info", "print the size, format and EXIF data of pictures as JSON",
          "Usage: lumigraf-cli info FILE...\n"

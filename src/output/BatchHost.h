@@ -3,6 +3,7 @@
 #include "OutputSettings.h"
 
 #include <string>
+#include <vector>
 
 namespace lumigraf {
 
@@ -16,6 +17,8 @@ struct OverwriteQuestion {
     std::string hint;       // the full name when the message shows it cut
     // Another picture of this run was written to the same path just before.
     int duplicateOf = -1;
+    // The file is the source of this later picture of the run, not yet marked.
+    int sourceOf = -1;
 };
 
 enum class PictureStatus {
@@ -32,6 +35,8 @@ struct PictureReport {
     PictureStatus status = PictureStatus::Failed;
     std::string reason;   // why it failed
     int duplicateOf = -1; // a picture before it in this run wrote the same output path
+    // What the output could not keep of the source (written in its own format).
+    std::vector<std::string> warnings;
 };
 
 // The side of a batch run that talks to the person: the output dialog implements

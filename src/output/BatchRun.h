@@ -2,8 +2,11 @@
 
 #include "BatchHost.h"
 #include "OutputNaming.h"
+#include "RenameRules.h"
 #include "layers/Layer.h"
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,11 +17,17 @@ struct BatchInputs {
     const LayerStack* stack = nullptr;
     Destination destination = Destination::OriginalFolders;
     std::string folder; // the destination folder for Destination::ToFolder
-    // The "New Name" column of the rename preview, row i for picture i; used when
-    // the stack holds a rename layer.
+    // With a rename layer in the stack, the new names come from one of these:
+    // the rules, which number only the pictures that can be read (a file that
+    // cannot be read is no picture of the list and takes no number), or the "New
+    // Name" column of the rename preview, row i for picture i.
+    std::optional<RenameRules> rename;
     std::vector<std::string> newNames;
     // Pictures composed and written at once; 1 makes one picture at a time.
     int jobs = 1;
+    // Bytes the pictures being worked on may take together; 0 takes a share of the
+    // memory the system has free. A picture that fits alone is always worked on.
+    std::size_t memoryBudget = 0;
 };
 
 struct BatchResult {
@@ -32,7 +41,9 @@ struct BatchResult {
     int written = 0;
     int declined = 0; // No answers
     int failed = 0;
-    bool cancelled = false;             // stopped early by a cancel or a Cancel answer
+    int clashes = 0;        // outputs that replaced the output of an earlier picture of the run
+    int warnings = 0;       // pictures whose output could not keep all of its source
+    bool cancelled = false; // stopped early by a cancel or a Cancel answer
     std::vector<PictureReport> reports; // one per reached picture, list order
 };
 
@@ -41,6 +52,11 @@ struct BatchResult {
 // and encoded on `jobs` worker threads, while everything the person sees (progress,
 // questions, reports) happens on the calling thread in list order; the files,
 // their bytes and the questions do not depend on the number of jobs.
+//
+// Every picture is composed from its source as it was when the run started: an
+// output that would replace the source of another picture of the run is held
+// beside its target until that picture is done, and is given up when the run
+// stops before it.
 class BatchRun {
 public:
     BatchRun(BatchInputs inputs, BatchHost& host);
@@ -50,5 +66,9 @@ private:
     BatchInputs m_inputs;
     BatchHost& m_host;
 };
+
+// Why a new name cannot be a file name in the output folder ("/" or NUL in it, empty,
+// "." or ".."); empty when it can.
+std::string unusableNameReason(const std::string& name);
 
 } // namespace lumigraf

@@ -96,4 +96,21 @@ OverwriteText overwriteText(const std::string& outputPath) {
     return text;
 }
 
+OverwriteText laterSourceText(const std::string& outputPath, const std::string& sourcePath) {
+    const auto shown = [](const std::string& name) {
+        return characterCount(name) > kShownNameLength
+                   ? firstCharacters(name, kShownNameLength) + "..."
+                   : name;
+    };
+    const std::string target = fileNameOf(outputPath);
+    const std::string source = fileNameOf(sourcePath);
+    OverwriteText text;
+    text.message = shown(target) + ", a picture of this run not yet marked, would be replaced " +
+                   "by the result of " + shown(source);
+    if (shown(target) != target || shown(source) != source) {
+        text.hint = target + " <- " + source;
+    }
+    return text;
+}
+
 } // namespace lumigraf

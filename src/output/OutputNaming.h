@@ -27,6 +27,10 @@ struct OverwriteText {
     std::string hint; // the full name when it was cut, else empty
 };
 OverwriteText overwriteText(const std::string& outputPath);
+// The question when the file is the source of a later picture of the run:
+// "IMG_002.jpg, a picture of this run not yet marked, would be replaced by the result
+// of IMG_001.jpg", each name cut as above.
+OverwriteText laterSourceText(const std::string& outputPath, const std::string& sourcePath);
 
 inline constexpr const char* kNoChangeMessage =
     "There is no change on images. Please make related \nsetting become effective.";

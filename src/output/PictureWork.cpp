@@ -1,6 +1,7 @@
 #include "PictureWork.h"
 
 #include "ExifOrientation.h"
+#include "FormatKeeping.h"
 #include "OutputNaming.h"
 #include "SourceSettings.h"
 #include "layers/Composition.h"
@@ -66,15 +67,6 @@ void PreparedPicture::release() {
 }
 
 void PictureWorker::prepare(PreparedPicture& p) {
-    const std::string outputExt = p.outputExtension.empty() ? "" : p.outputExtension.substr(1);
-    const Codec* writer = codecForExtension(outputExt);
-    if (!writer || !writer->write) {
-        throw fileError(p.outputPath,
-                        p.outputExtension.empty()
-                            ? "the name has no extension naming a format to write"
-                            : "no writer for the extension \"" + p.outputExtension + "\"");
-    }
-
     readInto(p.sourcePath, m_file);
     Picture source;
     try {
@@ -84,8 +76,20 @@ void PictureWorker::prepare(PreparedPicture& p) {
     } catch (const std::bad_alloc&) {
         throw fileError(p.sourcePath, "not enough memory to load the picture");
     }
+    p.read = true;
+    // Checked once the picture is known to read: a picture of the list takes its
+    // rename number whatever its output.
+    const std::string outputExt = p.outputExtension.empty() ? "" : p.outputExtension.substr(1);
+    const Codec* writer = codecForExtension(outputExt);
+    if (!writer || !writer->write) {
+        throw fileError(p.outputPath,
+                        p.outputExtension.empty()
+                            ? "the name has no extension naming a format to write"
+                            : "no writer for the extension \"" + p.outputExtension + "\"");
+    }
     p.sourceOptions = sourceWriteOptions(source, m_file);
     const std::string sourceExt = lowerDottedExtension(p.sourcePath);
+    const bool ownFormat = p.keepFormat && sameFormat(sourceExt, p.outputExtension);
     const int orientation = readerTurnsUpright(source) ? 1 : exifOrientation(source.exif);
 
     RenderContext context;
@@ -96,6 +100,9 @@ void PictureWorker::prepare(PreparedPicture& p) {
     context.picture.sizeText = std::to_string(transposed ? source.height() : source.width()) +
                                " x " +
                                std::to_string(transposed ? source.width() : source.height());
+    if (ownFormat) {
+        p.warnings = formatLosses(source);
+    }
 
     Picture& out = p.output;
     out.exif = std::move(source.exif);
@@ -107,6 +114,9 @@ void PictureWorker::prepare(PreparedPicture& p) {
     p.gifToGif = sourceExt == ".gif" && p.outputExtension == ".gif";
     if (p.gifToGif && source.frameCount() >= 2) {
         p.animated = true;
+        if (ownFormat && hasTransparentFrames(source)) {
+            p.warnings.push_back("the frames' transparent colour is not kept");
+        }
         FrameComposer composer(source);
         while (composer.next()) {
             FastBitmap frame = ApplyStack(m_stack, composer.canvas(), context);
@@ -119,11 +129,25 @@ void PictureWorker::prepare(PreparedPicture& p) {
     }
 
     // Pictures without transparency are composed in the decoded bitmap itself.
+    const bool keepAlpha = ownFormat && source.hasAlpha() && writerKeepsAlpha(p.outputExtension);
     FastBitmap bitmap =
         source.hasAlpha() ? composingBitmap(source, sourceExt) : std::move(source.color);
-    source = Picture();
-    bitmap = orientedBitmap(std::move(bitmap), orientation);
-    out.color = ApplyStack(m_stack, std::move(bitmap), context);
+    if (keepAlpha && orientation == 1) {
+        KeptTransparency kept(std::move(source), bitmap);
+        out.color = ApplyStack(m_stack, std::move(bitmap), context);
+        if (kept.restore(out)) {
+            p.sourceOptions.bits = 32;
+        } else {
+            p.warnings.push_back(kTransparencyLost);
+        }
+    } else {
+        if (keepAlpha) {
+            p.warnings.push_back(kTransparencyLost);
+        }
+        source = Picture();
+        bitmap = orientedBitmap(std::move(bitmap), orientation);
+        out.color = ApplyStack(m_stack, std::move(bitmap), context);
+    }
     if (out.color.empty()) {
         throw Error("the design leaves no picture (a crop or resize to nothing)");
     }
@@ -147,7 +171,7 @@ WriteOptions writeOptionsFor(const PreparedPicture& p, const OutputSettings& set
     return options;
 }
 
-void PictureWorker::write(const PreparedPicture& p, const WriteOptions& options) {
+PendingFile PictureWorker::write(const PreparedPicture& p, const WriteOptions& options) {
     m_encoded.clear(); // keeps its capacity for the next picture
     try {
         if (p.animated) {
@@ -170,7 +194,9 @@ void PictureWorker::write(const PreparedPicture& p, const WriteOptions& options)
     } catch (const std::bad_alloc&) {
         throw fileError(p.outputPath, "not enough memory to write the picture");
     }
-    writeFileAtomically(p.outputPath, m_encoded);
+    PendingFile file(p.outputPath);
+    file.write(m_encoded);
+    return file;
 }
 
 } // namespace lumigraf

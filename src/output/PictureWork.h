@@ -2,6 +2,7 @@
 
 #include "OutputSettings.h"
 #include "layers/Layer.h"
+#include "platform/AtomicFile.h"
 #include "platform/Codec.h"
 
 #include <string>
@@ -20,10 +21,17 @@ struct PreparedPicture {
     // An animated GIF written as GIF: every frame composed.
     bool animated = false;
     std::vector<AnimationFrame> frames;
+    // "Keep Original Format": what the source's own format holds is kept.
+    bool keepFormat = false;
     // A one-frame GIF written as GIF, which takes the GIF group's settings.
     bool gifToGif = false;
     // The writer settings the source file carries, for the general branch.
     WriteOptions sourceOptions;
+    // The source was read and decoded: it is a picture of the list, whatever
+    // happens to it afterwards.
+    bool read = false;
+    // What the output, written in the source's own format, cannot keep of it.
+    std::vector<std::string> warnings;
 
     void release(); // frees the pixels, keeps the names
 };
@@ -40,8 +48,9 @@ public:
 
     // Loads sourcePath (already set, with outputPath) and composes it. Throws.
     void prepare(PreparedPicture& picture);
-    // Encodes and writes atomically to outputPath. Throws Error naming the file.
-    void write(const PreparedPicture& picture, const WriteOptions& options);
+    // Encodes into a file beside outputPath, not yet put in its place. Throws Error
+    // naming the file.
+    PendingFile write(const PreparedPicture& picture, const WriteOptions& options);
 
 private:
     const LayerStack& m_stack;

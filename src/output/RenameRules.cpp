@@ -186,33 +186,37 @@ void RenameRules::resetDefaults(const std::string& firstPictureName) {
     m_startText = "0";
 }
 
-std::vector<RenameRow> RenameRules::preview(const std::vector<std::string>& names) const {
-    std::vector<RenameRow> rows;
-    rows.reserve(names.size());
+RenameRow RenameRules::row(std::size_t position, const std::string& name) const {
     const auto mode = static_cast<CaseMode>(std::max(caseIndex(), 0));
     const bool nameUpper = mode == CaseMode::NameUpper || mode == CaseMode::AllUpper;
     const bool nameLower = mode == CaseMode::NameLower || mode == CaseMode::AllLower;
     const bool extUpper = mode == CaseMode::ExtensionUpper || mode == CaseMode::AllUpper;
     const bool extLower = mode == CaseMode::ExtensionLower || mode == CaseMode::AllLower;
-    const std::int64_t stepValue = step();
-    std::int64_t counter = m_counterStart;
-    for (const std::string& name : names) {
-        const std::size_t dot = name.rfind('.');
-        const std::string base = dot == std::string::npos ? name : name.substr(0, dot);
-        const std::string ext = dot == std::string::npos ? std::string() : name.substr(dot + 1);
-        std::string newBase = ExpandPattern(base, m_namePattern, counter, m_letters);
-        std::string newExt = ExpandPattern(ext, m_extensionPattern, counter, m_letters);
-        if (!newExt.empty()) {
-            newExt.insert(0, ".");
-        }
-        if (nameUpper || nameLower) {
-            changeCase(newBase, nameUpper);
-        }
-        if (extUpper || extLower) {
-            changeCase(newExt, extUpper);
-        }
-        rows.push_back({name, newBase + newExt});
-        counter += stepValue;
+    // Wide enough for any start and step over any number of rows a list can hold.
+    const std::int64_t counter =
+        std::int64_t(m_counterStart) + std::int64_t(step()) * static_cast<std::int64_t>(position);
+    const std::size_t dot = name.rfind('.');
+    const std::string base = dot == std::string::npos ? name : name.substr(0, dot);
+    const std::string ext = dot == std::string::npos ? std::string() : name.substr(dot + 1);
+    std::string newBase = ExpandPattern(base, m_namePattern, counter, m_letters);
+    std::string newExt = ExpandPattern(ext, m_extensionPattern, counter, m_letters);
+    if (!newExt.empty()) {
+        newExt.insert(0, ".");
+    }
+    if (nameUpper || nameLower) {
+        changeCase(newBase, nameUpper);
+    }
+    if (extUpper || extLower) {
+        changeCase(newExt, extUpper);
+    }
+    return {name, newBase + newExt};
+}
+
+std::vector<RenameRow> RenameRules::preview(const std::vector<std::string>& names) const {
+    std::vector<RenameRow> rows;
+    rows.reserve(names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        rows.push_back(row(i, names[i]));
     }
     return rows;
 }

@@ -91,6 +91,8 @@ public:
 
     // One row per picture name (with extension), in list order.
     std::vector<RenameRow> preview(const std::vector<std::string>& names) const;
+    // The row at `position` of the preview for a picture named `name`.
+    RenameRow row(std::size_t position, const std::string& name) const;
 
     // Fills the panel from a rename layer, and a layer from the panel (as its OK
     // button does: only the first letter of a letter start is kept).

@@ -173,9 +173,14 @@ TEST(CliBatch, FailuresAndRefusalsSetTheExitStatus) {
     EXPECT_NE(run.err.find("broken.jpg"), std::string::npos) << run.err;
     EXPECT_TRUE(fs::exists(f.dir.file("out/good.jpg")));
 
+    // --to names what is wrong with it.
     run = batch({f.design, "--to", f.dir.file("no/such/folder"), f.dir.file("in")});
     EXPECT_EQ(run.status, 2);
-    EXPECT_NE(run.err.find("Error! current path is disabled!"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(f.dir.file("no/such") + " does not exist"), std::string::npos)
+        << run.err;
+    run = batch({f.design, "--to", f.in("good.bmp"), f.dir.file("in")});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find(f.in("good.bmp") + ": not a folder"), std::string::npos) << run.err;
 
     writeDesign(f.design, "");
     run = batch({f.design, f.dir.file("in")});

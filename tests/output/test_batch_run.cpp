@@ -362,22 +362,149 @@ TEST(BatchRun, OneFrameGifAsGifTakesTheGifGroup) {
     EXPECT_LE(out.palette.size() + out.globalPalette.size(), 4u);
 }
 
-TEST(BatchRun, SourceReplacedByAnEarlierPictureIsReadAgain) {
+// Outputs that land on sources of the same run: every picture is marked from its
+// source as it was when the run started, whatever the order and the number of jobs.
+TEST(BatchRun, EveryPictureIsMarkedFromItsOriginalSource) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> sources;
+        std::vector<std::string> newNames;
+    };
+    const Case cases[] = {
+        {"each output lands on the next source",
+         {"IMG_001.bmp", "IMG_002.bmp", "IMG_003.bmp"},
+         {"IMG_002.bmp", "IMG_003.bmp", "IMG_004.bmp"}},
+        {"two pictures swap names", {"a.bmp", "b.bmp"}, {"b.bmp", "a.bmp"}},
+        {"a ring of three", {"a.bmp", "b.bmp", "c.bmp"}, {"c.bmp", "a.bmp", "b.bmp"}},
+        {"outputs land on earlier sources",
+         {"a.bmp", "b.bmp", "c.bmp"},
+         {"x.bmp", "a.bmp", "b.bmp"}},
+    };
+    const Rgb colours[] = {{200, 10, 10}, {10, 200, 10}, {10, 10, 200}};
+    for (const Case& c : cases) {
+        for (const int jobs : {1, 2, 3}) {
+            Batch batch;
+            batch.stack.push_back(std::make_unique<TNameLayer>());
+            for (std::size_t i = 0; i < c.sources.size(); ++i) {
+                batch.addPicture(c.sources[i], 40, 30, colours[i]);
+            }
+            batch.inputs.newNames = c.newNames;
+            batch.host.settings.format = OutputFormat::Keep;
+            batch.host.answers = {OverwriteAnswer::YesToAll};
+            const BatchResult result = batch.run(jobs);
+            EXPECT_EQ(result.written, int(c.sources.size())) << c.what << ", jobs " << jobs;
+            EXPECT_EQ(result.failed, 0) << c.what;
+            for (std::size_t i = 0; i < c.newNames.size(); ++i) {
+                const FastBitmap out = loadPicture(batch.dir.file(c.newNames[i])).color;
+                EXPECT_EQ(pixelAt(out, 1, 1), colours[i]) << c.what << ": " << c.newNames[i];
+                // Marked once: the stamp of a second run over it would not change the
+                // corner, so the corner says where it came from and this says it ran.
+                EXPECT_TRUE(stamped(out, 20, 15)) << c.what << ": " << c.newNames[i];
+            }
+            for (const auto& entry : fs::directory_iterator(batch.dir.path())) {
+                EXPECT_NE(entry.path().filename().string().front(), '.') << c.what;
+            }
+        }
+    }
+}
+
+// The question for a source of a later picture names both files; a run that stops
+// before that picture writes nothing over it.
+TEST(BatchRun, AnOutputWaitingForASourceIsDroppedWhenTheRunStopsBeforeIt) {
     for (const int jobs : {1, 2}) {
         Batch batch;
         batch.stack.push_back(std::make_unique<TNameLayer>());
-        batch.addPicture("a.bmp", 40, 30, {200, 10, 10});
-        batch.addPicture("b.bmp", 40, 30, {10, 200, 10});
-        // The first output replaces the second source.
-        batch.inputs.newNames = {"b.bmp", "c.bmp"};
+        batch.addPicture("IMG_001.bmp", 40, 30, {200, 10, 10});
+        const std::string second = batch.addPicture("IMG_002.bmp", 40, 30, {10, 200, 10});
+        batch.addPicture("IMG_003.bmp", 40, 30, {10, 10, 200});
+        batch.inputs.newNames = {"IMG_002.bmp", "IMG_003.bmp", "IMG_004.bmp"};
         batch.host.settings.format = OutputFormat::Keep;
-        batch.host.answers = {OverwriteAnswer::Ok};
+        const Bytes original = readBytes(second);
+        // OK for the first picture, Cancel at the second.
+        batch.host.answers = {OverwriteAnswer::Ok, OverwriteAnswer::Cancel};
+        const BatchResult result = batch.run(jobs);
+        ASSERT_GE(batch.host.questions.size(), 1u);
+        EXPECT_EQ(batch.host.questions[0].message,
+                  "IMG_002.bmp, a picture of this run not yet marked, would be replaced by the "
+                  "result of IMG_001.bmp");
+        EXPECT_EQ(batch.host.questions[0].sourceOf, 1);
+        EXPECT_TRUE(result.cancelled);
+        EXPECT_EQ(result.written, 0);
+        EXPECT_EQ(result.failed, 1);
+        ASSERT_FALSE(result.reports.empty());
+        EXPECT_NE(result.reports[0].reason.find("a picture of this run that was not marked"),
+                  std::string::npos)
+            << result.reports[0].reason;
+        EXPECT_TRUE(readBytes(second) == original) << jobs;
+        EXPECT_FALSE(fs::exists(batch.dir.file("IMG_004.bmp")));
+    }
+}
+
+// A picture converted onto the name of another source of the run (photo.bmp written
+// as photo.jpg beside photo.jpg): the JPEG is marked from its original, and the later
+// output of the same name wins, as the question warned.
+TEST(BatchRun, ConversionOntoAnotherSourceKeepsThatSourceUntilItIsMarked) {
+    Batch batch;
+    batch.addPicture("photo.bmp", 40, 30, {200, 10, 10});
+    Picture jpeg;
+    jpeg.color = solid(40, 30, {10, 200, 10});
+    savePicture(jpeg, batch.dir.file("photo.jpg"), {});
+    batch.inputs.pictures.push_back(batch.dir.file("photo.jpg"));
+    batch.host.settings.format = OutputFormat::Jpeg;
+    batch.host.answers = {OverwriteAnswer::YesToAll};
+    const BatchResult result = batch.run(2);
+    EXPECT_EQ(result.written, 2);
+    EXPECT_EQ(result.clashes, 1);
+    const FastBitmap out = loadPicture(batch.dir.file("photo.jpg")).color;
+    const Rgb corner = pixelAt(out, 1, 1);
+    EXPECT_LT(corner.r, 40); // the green JPEG, not the red bitmap
+    EXPECT_GT(corner.g, 170);
+    EXPECT_TRUE(fs::exists(batch.dir.file("photo.bmp")));
+}
+
+TEST(BatchRun, NewNamesThatLeaveTheFolderAreRefusedBeforeTheRun) {
+    for (const std::string& bad :
+         {std::string("../victim.bmp"), std::string("sub/x.bmp"), std::string(".."),
+          std::string(""), std::string("a\0b.bmp", 7)}) {
+        Batch batch;
+        batch.stack.push_back(std::make_unique<TNameLayer>());
+        batch.addPicture("a.bmp");
+        batch.inputs.newNames = {bad};
+        const BatchResult result = batch.run();
+        EXPECT_TRUE(result.refused) << bad;
+        EXPECT_NE(result.refusal.find("a new name"), std::string::npos) << result.refusal;
+        EXPECT_TRUE(batch.host.reports.empty());
+    }
+    // The rules' patterns are checked the same way.
+    Batch batch;
+    batch.stack.push_back(std::make_unique<TNameLayer>());
+    batch.addPicture("a.bmp");
+    RenameRules rules;
+    rules.setNamePattern("../victim");
+    batch.inputs.rename = rules;
+    EXPECT_TRUE(batch.run().refused);
+    EXPECT_FALSE(fs::exists(batch.dir.path().parent_path() / "victim.bmp"));
+}
+
+// A file that cannot be read is no picture of the list: it takes no number.
+TEST(BatchRun, UnreadableFilesTakeNoRenameNumber) {
+    for (const int jobs : {1, 3}) {
+        Batch batch;
+        batch.stack.push_back(std::make_unique<TNameLayer>());
+        batch.addPicture("a.bmp");
+        writeBytes(batch.dir.file("broken.bmp"), Bytes{'n', 'o', 'p', 'e'});
+        batch.inputs.pictures.push_back(batch.dir.file("broken.bmp"));
+        batch.addPicture("b.bmp");
+        RenameRules rules;
+        rules.setNamePattern("*_#");
+        batch.inputs.rename = rules;
+        batch.inputs.destination = Destination::ToFolder;
+        batch.inputs.folder = batch.dir.file("out");
         const BatchResult result = batch.run(jobs);
         EXPECT_EQ(result.written, 2);
-        // c.bmp is made from b.bmp as the first picture left it: red, stamped.
-        const FastBitmap c = loadPicture(batch.dir.file("c.bmp")).color;
-        EXPECT_EQ(pixelAt(c, 1, 1), (Rgb{200, 10, 10})) << jobs;
-        EXPECT_TRUE(stamped(c, 20, 15));
+        EXPECT_EQ(result.failed, 1);
+        EXPECT_TRUE(fs::exists(batch.dir.file("out/a_0.jpg")));
+        EXPECT_TRUE(fs::exists(batch.dir.file("out/b_1.jpg"))) << jobs;
     }
 }
 
