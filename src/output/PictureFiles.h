@@ -6,9 +6,8 @@
 
 namespace lumigraf {
 
-// Whether the image list takes a file by its name: its upper-cased extension, dot
-// included, occurs anywhere in "*.BMP;*.JPG;...;*.RAW" (so ".JP" passes too). A
-// name without an extension never does.
+// Whether the picture list takes a file by its name: isPictureFileName, the same test
+// the desktop image list makes.
 bool acceptedPictureName(std::string_view name);
 
 // Name order as file managers show it: letters without regard to case, runs of
