@@ -230,6 +230,9 @@ std::vector<std::string> pictureList(const std::vector<std::string>& inputs) {
                 std::cerr << "lumigraf-cli batch: left out " << input
                           << ": its extension is not one of a picture\n";
             }
+        } else if (fs::exists(input, error)) {
+            // A FIFO or a device: reading it could wait for good.
+            throw UsageError(input + ": not a regular file");
         } else {
             throw UsageError("\"" + input + "\" is neither a file nor a folder");
         }

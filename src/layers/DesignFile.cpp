@@ -6,12 +6,11 @@
 #include "TemplateFile.h"
 #include "platform/AppFolder.h"
 #include "platform/Error.h"
+#include "platform/FileRead.h"
 
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace lumigraf {
 
@@ -21,21 +20,8 @@ namespace {
 constexpr std::uintmax_t kMaxDesignSize = 64u << 20;
 
 std::string readText(const std::string& path) {
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (!error && size > kMaxDesignSize) {
-        throw fileError(path, "too large to be a design");
-    }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        throw fileError(path, "cannot open the file");
-    }
-    std::ostringstream text;
-    text << file.rdbuf();
-    if (file.bad()) {
-        throw fileError(path, "cannot read the file");
-    }
-    return text.str();
+    const Bytes data = readRegularFile(path, kMaxDesignSize, "too large to be a design");
+    return std::string(data.begin(), data.end());
 }
 
 } // namespace

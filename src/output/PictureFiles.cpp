@@ -91,8 +91,10 @@ std::vector<std::string> folderPictures(const std::string& folder) {
     std::vector<std::string> names;
     for (const fs::directory_entry& entry : it) {
         const std::string name = entry.path().filename().string();
+        // Only regular files: reading a FIFO would wait for a writer, and a folder
+        // is not entered whatever its name.
         std::error_code statError;
-        if (name.empty() || name.front() == '.' || entry.is_directory(statError)) {
+        if (name.empty() || name.front() == '.' || !entry.is_regular_file(statError)) {
             continue;
         }
         if (acceptedPictureName(name)) {

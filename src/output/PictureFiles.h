@@ -14,8 +14,9 @@ bool acceptedPictureName(std::string_view name);
 // digits by their value ("img2" before "img10"); names equal that way by their bytes.
 bool naturalLess(std::string_view a, std::string_view b);
 
-// The pictures Add Folder takes from a folder, as full paths in name order: files
-// only (no sub-folders, nothing whose name starts with "."), accepted names only.
+// The pictures Add Folder takes from a folder, as full paths in name order: regular
+// files only (no sub-folders, FIFOs or devices, nothing whose name starts with "."),
+// accepted names only.
 // Throws Error when the folder cannot be read.
 std::vector<std::string> folderPictures(const std::string& folder);
 
