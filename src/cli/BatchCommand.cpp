@@ -272,7 +272,9 @@ int runBatch(const std::vector<std::string>& words) {
     BatchArgs args = parseArgs(words);
     LayerStack stack;
     try {
-        stack = loadDesignFile(args.design);
+        stack = loadDesignFile(args.design, LayerFiles::Require);
+    } catch (const LayerFileError&) {
+        throw; // a sound design whose logo, texture or pattern is unusable: work failed
     } catch (const Error& e) {
         throw UsageError(e.what());
     }

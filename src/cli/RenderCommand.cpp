@@ -53,7 +53,7 @@ int runRender(const std::vector<std::string>& args) {
 
     FontEngineSession fonts;
     try {
-        const LayerStack stack = loadDesignFile(designPath);
+        const LayerStack stack = loadDesignFile(designPath, LayerFiles::Require);
         const Picture picture = loadPicture(input);
 
         RenderContext context;

@@ -52,8 +52,10 @@ const std::vector<Command>& allCommands() {
         "                     cores); the files written are the same for every N\n"
         "\n"
         "Files are replaced only once the new one is complete. Ctrl-C stops after the\n"
-        "pictures being written. Exit status: 0 every picture written or declined,\n"
-        "1 some failed or the run was interrupted, 2 bad usage or a refused run.\n");
+        "pictures being written. A logo, texture or pattern file the design draws\n"
+        "with must load, or nothing is written. Exit status: 0 every picture written\n"
+        "or declined, 1 some failed, a file of the design cannot be used or the run\n"
+        "was interrupted, 2 bad usage or a refused run.\n");
     static const std::vector<Command> commands = {
         {"info", "print the size, format and EXIF data of pictures as JSON",
          "Usage: lumigraf-cli info FILE...\n"

@@ -3,6 +3,7 @@
 #include "DesignJson.h"
 #include "FrameLayer.h"
 #include "ImageLayer.h"
+#include "RecordLayout.h"
 #include "TemplateFile.h"
 #include "platform/AppFolder.h"
 #include "platform/Error.h"
@@ -50,23 +51,42 @@ LayerStack loadDesignFile(const std::string& path, LayerFiles files) {
             throw fileError(path, e.what());
         }
     }
-    if (files == LayerFiles::Load) {
-        loadLayerFiles(stack);
-    }
+    loadLayerFiles(stack, files);
     return stack;
 }
 
-void loadLayerFiles(LayerStack& stack) {
-    for (const std::unique_ptr<TLayer>& layer : stack) {
-        if (auto* image = dynamic_cast<TImageLayer*>(layer.get())) {
-            image->Load();
-        } else if (auto* frame = dynamic_cast<TFrameLayer*>(layer.get())) {
-            // The identifiers a stored layer carries describe planes it no longer has:
-            // these values make LoadPattern read the pattern file again.
-            frame->Settings.LoadedPattern = -1;
-            frame->Settings.RequestedPattern = 0;
-            frame->LoadTexture();
-            frame->LoadPattern();
+void loadLayerFiles(LayerStack& stack, LayerFiles files) {
+    if (files == LayerFiles::Leave) {
+        return;
+    }
+    for (std::size_t i = 0; i < stack.size(); ++i) {
+        TLayer* layer = stack[i].get();
+        // A layer that is switched off draws nothing, so its files may be missing.
+        const bool require = files == LayerFiles::Require && layer->Enabled;
+        try {
+            if (auto* image = dynamic_cast<TImageLayer*>(layer)) {
+                if (require) {
+                    image->LoadChecked();
+                } else {
+                    image->Load();
+                }
+            } else if (auto* frame = dynamic_cast<TFrameLayer*>(layer)) {
+                // The identifiers a stored layer carries describe planes it no longer
+                // has: these values make LoadPattern read the pattern file again.
+                frame->Settings.LoadedPattern = -1;
+                frame->Settings.RequestedPattern = 0;
+                if (require) {
+                    frame->LoadTextureChecked();
+                    frame->LoadPatternChecked();
+                } else {
+                    frame->LoadTexture();
+                    frame->LoadPattern();
+                }
+            }
+        } catch (const Error& e) {
+            const RecordLayout* layout = layoutOfKind(layer->Kind);
+            throw LayerFileError("layer " + std::to_string(i) + " (" +
+                                 (layout ? layout->name : "?") + "): " + e.what());
         }
     }
 }

@@ -130,6 +130,7 @@ TEST(SpecialFiles, CommandsNameTheFifoInsteadOfWaiting) {
         std::string message; // "" when the command succeeds
     };
     const auto refused = [](const std::string& path) { return path + ": not a regular file"; };
+    const std::string fifoLogo = "layer 0 (image): " + refused(in.fifoLogo);
     const Case cases[] = {
         // In a folder it is left out without a word.
         {{"batch", in.design, "--to", out, in.dir.file("in")}, 0, ""},
@@ -140,6 +141,8 @@ TEST(SpecialFiles, CommandsNameTheFifoInsteadOfWaiting) {
         {{"batch", in.fifoTemplate, "--to", out, in.picture}, 2, refused(in.fifoTemplate)},
         {{"render", in.fifoJson, in.picture, rendered}, 1, refused(in.fifoJson)},
         {{"render", in.fifoTemplate, in.picture, rendered}, 1, refused(in.fifoTemplate)},
+        {{"batch", in.fifoLogoDesign, "--to", out, in.picture}, 1, fifoLogo},
+        {{"render", in.fifoLogoDesign, in.picture, rendered}, 1, fifoLogo},
     };
     for (const Case& c : cases) {
         fs::remove_all(out);
