@@ -254,6 +254,9 @@ std::vector<std::string> pictureList(const std::vector<std::string>& inputs) {
                 std::cerr << "lumigraf-cli batch: left out " << input
                           << ": its extension is not one of a picture\n";
             }
+        } else if (fs::exists(input, error)) {
+            // A FIFO or a device: reading it could wait for good.
+            throw UsageError(input + ": not a regular file");
         } else {
             throw UsageError("\"" + input + "\" is neither a file nor a folder");
         }
@@ -333,7 +336,9 @@ int runBatch(const std::vector<std::string>& words) {
     BatchArgs args = parseArgs(words);
     LayerStack stack;
     try {
-        stack = loadDesignArg(args.design);
+        stack = loadDesignArg(args.design, LayerFiles::Require);
+    } catch (const LayerFileError&) {
+        throw; // a sound design whose logo, texture or pattern is unusable: work failed
     } catch (const Error& e) {
         throw UsageError(e.what());
     }

@@ -54,7 +54,7 @@ int runRender(const std::vector<std::string>& args) {
 
     FontEngineSession fonts;
     try {
-        const LayerStack stack = loadDesignArg(designPath);
+        const LayerStack stack = loadDesignArg(designPath, LayerFiles::Require);
         const Picture picture = loadPicture(input);
 
         RenderContext context;

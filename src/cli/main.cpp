@@ -60,8 +60,10 @@ const std::vector<Command>& allCommands() {
         "output that would replace a picture of the run not yet marked waits until that\n"
         "one is, and is not written if the run stops before it. Files are replaced only\n"
         "once the new one is complete. Ctrl-C (or SIGTERM) stops after the pictures\n"
-        "being written. Exit status: 0 every picture written or declined, 1 some failed\n"
-        "or the run was interrupted, 2 bad usage or a refused run.\n");
+        "being written. A logo, texture or pattern file the design draws with must\n"
+        "load, or nothing is written. Exit status: 0 every picture written or declined,\n"
+        "1 some failed, a file of the design cannot be used or the run was\n"
+        "interrupted, 2 bad usage or a refused run.\n");
     static const std::vector<Command> commands = {
         {"info", "print the size, format and EXIF data of pictures as JSON",
          "Usage: lumigraf-cli info FILE...\n"

@@ -1,5 +1,7 @@
 #include "PictureKinds.h"
 
+#include "platform/Codec.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -7,7 +9,7 @@ namespace lumigraf::imagelist {
 
 namespace {
 
-// The extension with its dot, as the kinds test reads it; empty when there is none.
+// The extension with its dot; empty when there is none.
 std::string_view dottedExtension(std::string_view fileName) {
     const std::string_view name = fileName.substr(fileName.find_last_of('/') + 1);
     const std::size_t dot = name.find_last_of('.');
@@ -41,8 +43,7 @@ FileFilter filter(std::string caption) {
 } // namespace
 
 bool isPictureName(std::string_view fileName) {
-    const std::string_view extension = dottedExtension(fileName);
-    return !extension.empty() && kPictureKinds.find(upper(extension)) != std::string_view::npos;
+    return isPictureFileName(fileName);
 }
 
 std::string typeOf(std::string_view fileName) {

@@ -6,14 +6,8 @@
 
 namespace lumigraf::imagelist {
 
-// The picture kinds the list accepts, decided by extension against this text.
-inline constexpr std::string_view kPictureKinds =
-    "*.BMP;*.JPG;*.JPEG;*.JP2;*.GIF;*.TGA;*.PNG;*.TIF;*.TIFF;*.PSD;*.PCX;*.ICO;*.CUR;*.PXM;"
-    "*.WBMP;*.CRW;*.RAW";
-
-// Whether the list accepts a file by its name: the upper-cased extension, dot included,
-// occurs anywhere inside kPictureKinds, so shortened extensions such as ".jp" and ".ti"
-// pass too. A name without an extension (nothing after its last dot) never does.
+// Whether the list accepts a file by its name: isPictureFileName, so the list takes
+// whatever the command line's batch takes and every extension the readers know.
 bool isPictureName(std::string_view fileName);
 
 // The extension of a file name upper-cased, without the dot ("JPG"); empty when none.

@@ -3,15 +3,15 @@
 #include "DesignJson.h"
 #include "FrameLayer.h"
 #include "ImageLayer.h"
+#include "RecordLayout.h"
 #include "TemplateFile.h"
 #include "platform/AppFolder.h"
 #include "platform/Error.h"
+#include "platform/FileRead.h"
 
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace lumigraf {
 
@@ -21,21 +21,8 @@ namespace {
 constexpr std::uintmax_t kMaxDesignSize = 64u << 20;
 
 std::string readText(const std::string& path) {
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (!error && size > kMaxDesignSize) {
-        throw fileError(path, "too large to be a design");
-    }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        throw fileError(path, "cannot open the file");
-    }
-    std::ostringstream text;
-    text << file.rdbuf();
-    if (file.bad()) {
-        throw fileError(path, "cannot read the file");
-    }
-    return text.str();
+    const Bytes data = readRegularFile(path, kMaxDesignSize, "too large to be a design");
+    return std::string(data.begin(), data.end());
 }
 
 } // namespace
@@ -64,23 +51,42 @@ LayerStack loadDesignFile(const std::string& path, LayerFiles files) {
             throw fileError(path, e.what());
         }
     }
-    if (files == LayerFiles::Load) {
-        loadLayerFiles(stack);
-    }
+    loadLayerFiles(stack, files);
     return stack;
 }
 
-void loadLayerFiles(LayerStack& stack) {
-    for (const std::unique_ptr<TLayer>& layer : stack) {
-        if (auto* image = dynamic_cast<TImageLayer*>(layer.get())) {
-            image->Load();
-        } else if (auto* frame = dynamic_cast<TFrameLayer*>(layer.get())) {
-            // The identifiers a stored layer carries describe planes it no longer has:
-            // these values make LoadPattern read the pattern file again.
-            frame->Settings.LoadedPattern = -1;
-            frame->Settings.RequestedPattern = 0;
-            frame->LoadTexture();
-            frame->LoadPattern();
+void loadLayerFiles(LayerStack& stack, LayerFiles files) {
+    if (files == LayerFiles::Leave) {
+        return;
+    }
+    for (std::size_t i = 0; i < stack.size(); ++i) {
+        TLayer* layer = stack[i].get();
+        // A layer that is switched off draws nothing, so its files may be missing.
+        const bool require = files == LayerFiles::Require && layer->Enabled;
+        try {
+            if (auto* image = dynamic_cast<TImageLayer*>(layer)) {
+                if (require) {
+                    image->LoadChecked();
+                } else {
+                    image->Load();
+                }
+            } else if (auto* frame = dynamic_cast<TFrameLayer*>(layer)) {
+                // The identifiers a stored layer carries describe planes it no longer
+                // has: these values make LoadPattern read the pattern file again.
+                frame->Settings.LoadedPattern = -1;
+                frame->Settings.RequestedPattern = 0;
+                if (require) {
+                    frame->LoadTextureChecked();
+                    frame->LoadPatternChecked();
+                } else {
+                    frame->LoadTexture();
+                    frame->LoadPattern();
+                }
+            }
+        } catch (const Error& e) {
+            const RecordLayout* layout = layoutOfKind(layer->Kind);
+            throw LayerFileError("layer " + std::to_string(i) + " (" +
+                                 (layout ? layout->name : "?") + "): " + e.what());
         }
     }
 }

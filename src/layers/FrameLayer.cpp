@@ -31,6 +31,30 @@ FastBitmap alphaPlane(const Picture& picture) {
     return mask;
 }
 
+FastBitmap readTexture(const std::string& path) {
+    try {
+        return loadPicture(path).color;
+    } catch (const std::bad_alloc&) {
+        throw fileError(path, "not enough memory to load the picture");
+    }
+}
+
+// The pattern blends through its own alpha, so a picture without one cannot serve.
+Picture readPattern(const std::string& path) {
+    Picture picture;
+    try {
+        picture = loadPicture(path);
+    } catch (const std::bad_alloc&) {
+        throw fileError(path, "not enough memory to load the picture");
+    }
+    if (picture.bitsPerPixel != 32 || !picture.hasAlpha() || picture.color.empty()) {
+        throw fileError(path, "a frame pattern must be a 32-bit picture with alpha (this one: " +
+                                  std::to_string(picture.bitsPerPixel) + " bits per pixel" +
+                                  (picture.hasAlpha() ? ")" : ", no alpha)"));
+    }
+    return picture;
+}
+
 } // namespace
 
 FastBitmap TFrameLayer::Apply(FastBitmap target, const RenderContext& context) const {
@@ -78,7 +102,7 @@ bool TFrameLayer::LoadTexture() {
     FastBitmap texture;
     if (isFile(TextureFile)) {
         try {
-            texture = loadPicture(TextureFile).color;
+            texture = readTexture(TextureFile);
         } catch (const Error&) {
             texture = FastBitmap();
         }
@@ -91,25 +115,45 @@ bool TFrameLayer::LoadTexture() {
     return loaded;
 }
 
+void TFrameLayer::LoadTextureChecked() {
+    if (TextureFile.empty() || !Settings.Texture) {
+        LoadTexture();
+        return;
+    }
+    setTexture(readTexture(TextureFile));
+}
+
 bool TFrameLayer::LoadPattern() {
-    const bool holdsPattern = m_resources && !m_resources->patternPicture.empty();
-    if ((Settings.LoadedPattern == Settings.RequestedPattern && holdsPattern) ||
-        !isFile(PatternFile)) {
+    if (!patternWanted() || !isFile(PatternFile)) {
         return false;
     }
-    Picture picture;
     try {
-        picture = loadPicture(PatternFile);
+        takePattern(readPattern(PatternFile));
+        return true;
     } catch (const Error&) {
         return false;
     }
-    if (picture.bitsPerPixel != 32 || !picture.hasAlpha() || picture.color.empty()) {
-        return false;
+}
+
+void TFrameLayer::LoadPatternChecked() {
+    if (PatternFile.empty() || !Settings.Pattern) {
+        LoadPattern();
+        return;
     }
+    if (patternWanted()) {
+        takePattern(readPattern(PatternFile));
+    }
+}
+
+bool TFrameLayer::patternWanted() const {
+    const bool holdsPattern = m_resources && !m_resources->patternPicture.empty();
+    return Settings.LoadedPattern != Settings.RequestedPattern || !holdsPattern;
+}
+
+void TFrameLayer::takePattern(Picture picture) {
     FastBitmap mask = alphaPlane(picture);
     setPatternPlanes(std::move(picture.color), std::move(mask));
     Settings.LoadedPattern = Settings.RequestedPattern;
-    return true;
 }
 
 void TFrameLayer::setTexture(FastBitmap texture) {

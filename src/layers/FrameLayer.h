@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Layer.h"
+#include "platform/Picture.h"
 
 #include <array>
 #include <cstdint>
@@ -34,6 +35,12 @@ public:
     // keeps the planes the layer has.
     bool LoadTexture();
     bool LoadPattern();
+    // The same, except that a file that is named while its element is switched on
+    // must be read: otherwise Error naming the file and saying why, with the layer
+    // left as it was. An empty name, or a named file whose element is off, is
+    // handled as above.
+    void LoadTextureChecked();
+    void LoadPatternChecked();
 
     // The planes the editor's frame panel already holds, handed over as they are.
     void setTexture(FastBitmap texture);
@@ -51,6 +58,10 @@ public:
     TFrameSettings Settings;
 
 private:
+    // Whether LoadPattern has to read: another pattern was asked for, or none is held.
+    bool patternWanted() const;
+    void takePattern(Picture picture);
+
     std::shared_ptr<const FrameResources> m_resources;
 };
 

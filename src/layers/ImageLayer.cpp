@@ -5,8 +5,6 @@
 #include "platform/ImageIO.h"
 #include "platform/resample/Resample.h"
 
-#include <filesystem>
-
 namespace lumigraf {
 
 WatermarkPlanes loadWatermarkPlanes(const std::string& path) {
@@ -38,14 +36,25 @@ WatermarkPlanes loadWatermarkPlanes(const std::string& path) {
 }
 
 bool TImageLayer::Load() {
-    if (FileName.empty() || !std::filesystem::exists(FileName)) {
+    if (FileName.empty()) {
         return false;
     }
     try {
-        m_planes = std::make_shared<const WatermarkPlanes>(loadWatermarkPlanes(FileName));
+        LoadChecked();
         return true;
     } catch (const Error&) {
         return false; // the layer keeps the planes it has
+    }
+}
+
+void TImageLayer::LoadChecked() {
+    if (FileName.empty()) {
+        return;
+    }
+    try {
+        m_planes = std::make_shared<const WatermarkPlanes>(loadWatermarkPlanes(FileName));
+    } catch (const std::bad_alloc&) {
+        throw fileError(FileName, "not enough memory to load the picture");
     }
 }
 

@@ -24,8 +24,13 @@ public:
     std::unique_ptr<TLayer> clone() const override { return std::make_unique<TImageLayer>(*this); }
 
     // Reads FileName. A missing or unreadable file keeps the planes the layer has;
-    // returns whether the file was read.
+    // returns whether the file was read. For the editor, which opens a design whose
+    // logo has gone and lets the user pick another.
     bool Load();
+    // Reads FileName, throwing Error that names the file and says why it cannot be
+    // used (missing, a folder, empty, damaged, no picture, too large). An empty
+    // FileName reads nothing: the layer keeps the planes it has.
+    void LoadChecked();
     void setPlanes(FastBitmap picture, FastBitmap mask);
     const std::shared_ptr<const WatermarkPlanes>& planes() const { return m_planes; }
 

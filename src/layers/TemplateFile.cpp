@@ -8,11 +8,11 @@
 #include "TextLayer.h"
 #include "platform/AtomicFile.h"
 #include "platform/Error.h"
+#include "platform/FileRead.h"
 
 #include <QString>
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <limits>
 
 namespace lumigraf {
@@ -299,23 +299,7 @@ LayerStack parseTemplate(std::span<const std::uint8_t> data,
 
 LayerStack readTemplateFile(const std::string& path,
                             const std::optional<std::string>& programFolder) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        throw fileError(path, "cannot open the file");
-    }
-    file.seekg(0, std::ios::end);
-    const std::streamoff size = file.tellg();
-    if (size < 0) {
-        throw fileError(path, "cannot read the file");
-    }
-    if (static_cast<std::uintmax_t>(size) > kMaxTemplateSize) {
-        throw fileError(path, "too large to be a template");
-    }
-    std::vector<std::uint8_t> data(static_cast<std::size_t>(size));
-    file.seekg(0);
-    if (!file.read(reinterpret_cast<char*>(data.data()), size)) {
-        throw fileError(path, "cannot read the file");
-    }
+    const Bytes data = readRegularFile(path, kMaxTemplateSize, "too large to be a template");
     try {
         return parseTemplate(data, programFolder);
     } catch (const Error& e) {

@@ -1,5 +1,6 @@
 #include "PictureFiles.h"
 
+#include "platform/Codec.h"
 #include "platform/Error.h"
 
 #include <algorithm>
@@ -10,10 +11,6 @@
 namespace lumigraf {
 
 namespace {
-
-constexpr std::string_view kAcceptedExtensions =
-    "*.BMP;*.JPG;*.JPEG;*.JP2;*.GIF;*.TGA;*.PNG;*.TIF;*.TIFF;*.PSD;*.PCX;*.ICO;*.CUR;*.PXM;"
-    "*.WBMP;*.CRW;*.RAW";
 
 char upper(char c) {
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
@@ -32,11 +29,7 @@ std::string upperCased(std::string_view text) {
 } // namespace
 
 bool acceptedPictureName(std::string_view name) {
-    const std::size_t dot = name.rfind('.');
-    if (dot == std::string_view::npos) {
-        return false;
-    }
-    return kAcceptedExtensions.find(upperCased(name.substr(dot))) != std::string_view::npos;
+    return isPictureFileName(name);
 }
 
 bool naturalLess(std::string_view a, std::string_view b) {
@@ -98,8 +91,10 @@ std::vector<std::string> folderPictures(const std::string& folder) {
     std::vector<std::string> names;
     for (const fs::directory_entry& entry : it) {
         const std::string name = entry.path().filename().string();
+        // Only regular files: reading a FIFO would wait for a writer, and a folder
+        // is not entered whatever its name.
         std::error_code statError;
-        if (name.empty() || name.front() == '.' || entry.is_directory(statError)) {
+        if (name.empty() || name.front() == '.' || !entry.is_regular_file(statError)) {
             continue;
         }
         if (acceptedPictureName(name)) {

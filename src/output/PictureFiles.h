@@ -6,17 +6,17 @@
 
 namespace lumigraf {
 
-// Whether the image list takes a file by its name: its upper-cased extension, dot
-// included, occurs anywhere in "*.BMP;*.JPG;...;*.RAW" (so ".JP" passes too). A
-// name without an extension never does.
+// Whether the picture list takes a file by its name: isPictureFileName, the same test
+// the desktop image list makes.
 bool acceptedPictureName(std::string_view name);
 
 // Name order as file managers show it: letters without regard to case, runs of
 // digits by their value ("img2" before "img10"); names equal that way by their bytes.
 bool naturalLess(std::string_view a, std::string_view b);
 
-// The pictures Add Folder takes from a folder, as full paths in name order: files
-// only (no sub-folders, nothing whose name starts with "."), accepted names only.
+// The pictures Add Folder takes from a folder, as full paths in name order: regular
+// files only (no sub-folders, FIFOs or devices, nothing whose name starts with "."),
+// accepted names only.
 // Throws Error when the folder cannot be read.
 std::vector<std::string> folderPictures(const std::string& folder);
 

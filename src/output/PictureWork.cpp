@@ -23,7 +23,9 @@ namespace {
 
 // Reads a whole file into a buffer kept from picture to picture.
 void readInto(const std::string& path, Bytes& data) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Not waiting on open: a FIFO without a writer would hold the run for good. The
+    // fstat below refuses it; on a regular file O_NONBLOCK changes nothing.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         const int error = errno;
         throw fileError(path, error == ENOENT

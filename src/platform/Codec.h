@@ -32,4 +32,9 @@ const Codec* codecForExtension(std::string_view extension);
 // The codec whose signature the data carries; null when none.
 const Codec* codecForContent(ByteView data);
 
+// Whether a file is taken as a picture by its name: the whole extension after the last
+// dot of its last path component is one some codec reads, in any letter case.
+// "main.c", "file." and "noextension" are not; "scan.TIF" and "raw.dng" are.
+bool isPictureFileName(std::string_view name);
+
 } // namespace lumigraf

@@ -2,14 +2,12 @@
 
 #include "AtomicFile.h"
 #include "Error.h"
+#include "FileRead.h"
 #include "Limits.h"
 #include "codecs/jpeg/JpegSupport.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -36,35 +34,7 @@ std::string extensionOf(std::string_view path) {
 }
 
 Bytes readFileBytes(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        const int error = errno;
-        throw fileError(path, error == ENOENT ? "the file does not exist"
-                                              : std::string("cannot open: ") + std::strerror(error));
-    }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        throw fileError(path, "not a regular file");
-    }
-    Bytes data(static_cast<std::size_t>(info.st_size));
-    std::size_t got = 0;
-    while (got < data.size()) {
-        const ssize_t n = ::read(fd, data.data() + got, data.size() - got);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            const int error = errno;
-            ::close(fd);
-            throw fileError(path, std::string("cannot read: ") +
-                                      (n == 0 ? "the file is shorter than expected"
-                                              : std::strerror(error)));
-        }
-        got += static_cast<std::size_t>(n);
-    }
-    ::close(fd);
-    return data;
+    return readRegularFile(path);
 }
 
 namespace {
@@ -143,8 +113,12 @@ ReducedPicture loadReducedPicture(const std::string& path, int boxWidth, int box
     ReducedPicture result;
     // A JPEG is streamed from the file: filling a buffer of the whole file first (and
     // faulting its pages in) would cost about as much as the reduced decode itself.
-    const FilePointer file(std::fopen(path.c_str(), "rbe"));
-    if (file) {
+    std::uint64_t fileSize = 0;
+    const int fd = openRegularFile(path, fileSize);
+    const FilePointer file(::fdopen(fd, "rb"));
+    if (!file) {
+        ::close(fd);
+    } else {
         // Larger reads than libjpeg's 4 KB: fewer system calls for the same bytes.
         std::setvbuf(file.get(), nullptr, _IOFBF, 64 * 1024);
     }

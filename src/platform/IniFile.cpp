@@ -2,10 +2,9 @@
 
 #include "AtomicFile.h"
 #include "Error.h"
+#include "FileRead.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 namespace lumigraf {
 
@@ -49,13 +48,13 @@ bool isComment(std::string_view line) {
 } // namespace
 
 IniFile IniFile::load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    Bytes data;
+    try {
+        data = readRegularFile(path);
+    } catch (const Error&) {
         return {};
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parse(text.str());
+    return parse(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
 }
 
 IniFile IniFile::parse(std::string_view text) {

@@ -14,7 +14,8 @@ namespace lumigraf {
 class IniFile {
 public:
     IniFile() = default;
-    // The file's text; an absent or unreadable file reads as empty.
+    // The file's text; an absent or unreadable file, or one that is not a regular
+    // file, reads as empty.
     static IniFile load(const std::string& path);
     static IniFile parse(std::string_view text);
 

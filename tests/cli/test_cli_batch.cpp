@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <sys/wait.h>
@@ -37,10 +38,11 @@ std::string slurp(const std::string& path) {
     return text.str();
 }
 
-CliRun batch(const std::vector<std::string>& args, const std::string& input = "") {
+CliRun cli(const std::string& name, const std::vector<std::string>& args,
+           const std::string& input = "") {
     TempDir dir;
     std::ofstream(dir.file("in")) << input;
-    std::string command = quote(LUMIGRAF_CLI) + " batch";
+    std::string command = quote(LUMIGRAF_CLI) + " " + name;
     for (const std::string& arg : args) {
         command += " " + quote(arg);
     }
@@ -52,6 +54,10 @@ CliRun batch(const std::vector<std::string>& args, const std::string& input = ""
     run.out = slurp(dir.file("out"));
     run.err = slurp(dir.file("err"));
     return run;
+}
+
+CliRun batch(const std::vector<std::string>& args, const std::string& input = "") {
+    return cli("batch", args, input);
 }
 
 void writePicture(const std::string& path, int width, int height, Rgb colour) {
@@ -318,4 +324,81 @@ TEST(CliBatch, TemplateAndJsonDesignMarkAlike) {
                     readBytes(f.dir.file(std::string("wtl/") + name)))
             << name;
     }
+}
+
+// Every way a file the design draws with can be unusable, for each of the three files
+// a design names: the run stops before it writes anything and says which layer and
+// which file. A design that is itself wrong stays bad usage.
+TEST(CliBatch, UnusableLayerFilesFailBeforeAnyPictureIsWritten) {
+    struct Fault {
+        const char* name;
+        const char* file;
+        std::string reason;
+        std::function<void(const std::string&)> make;
+    };
+    const auto text = [](const char* content) {
+        return [content](const std::string& path) { std::ofstream(path) << content; };
+    };
+    const Fault faults[] = {
+        {"missing", "logo.png", "the file does not exist", [](const std::string&) {}},
+        {"folder", "logo.png", "a folder, not a file",
+         [](const std::string& p) { fs::create_directory(p); }},
+        {"empty", "logo.png", "the file is empty", text("")},
+        {"corrupt", "logo.png", "truncated PNG data",
+         [](const std::string& p) {
+             writePicture(p, 16, 16, {1, 2, 3});
+             fs::resize_file(p, 60);
+         }},
+        {"not a picture", "logo.txt", "not a picture format this program can read",
+         text("plain words\n")},
+        {"too large", "logo.ppm", "the picture is too large", text("P6\n70000 10\n255\n")},
+        {"no alpha", "logo.png", "a frame pattern must be a 32-bit picture with alpha",
+         [](const std::string& p) {
+             writePicture(p, 8, 8, {1, 2, 3});
+         }},
+    };
+    struct Use {
+        const char* kind; // as errors name the layer
+        const char* key;
+        const char* flags;
+    };
+    const Use uses[] = {
+        {"image", "FileName", ""},
+        {"frame", "TextureFile", R"("Texture": true, )"},
+        {"frame", "PatternFile", R"("Texture": false, "Pattern": true, )"},
+    };
+    for (const Use& use : uses) {
+        for (const Fault& fault : faults) {
+            if (fault.name == std::string("no alpha") && use.key != std::string("PatternFile")) {
+                continue; // a logo or texture without alpha is fine
+            }
+            Folder f; // its own logo.png is replaced by the fault
+            fs::remove(f.dir.file("logo.png"));
+            writePicture(f.in("a.bmp"), 20, 10, {10, 20, 30});
+            writeDesign(f.design, std::string(R"({"kind": "text", "Lines": ["x"]}, )") +
+                                      "{\"kind\": \"" + use.kind + "\", " + use.flags + "\"" +
+                                      use.key + "\": \"" + fault.file + "\"}");
+            const std::string path = f.dir.file(fault.file);
+            fault.make(path);
+            const std::string expected =
+                std::string("layer 1 (") + use.kind + "): " + path + ": " + fault.reason;
+            const std::string shown = std::string(use.key) + " " + fault.name;
+
+            const CliRun run = batch({f.design, "--to", f.dir.file("out"), f.dir.file("in")});
+            EXPECT_EQ(run.status, 1) << shown << "\n" << run.err;
+            EXPECT_NE(run.err.find(expected), std::string::npos) << shown << "\n" << run.err;
+            EXPECT_FALSE(fs::exists(f.dir.file("out/a.jpg"))) << shown;
+
+            const CliRun render =
+                cli("render", {f.design, f.in("a.bmp"), f.dir.file("rendered.png")});
+            EXPECT_EQ(render.status, 1) << shown << "\n" << render.err;
+            EXPECT_NE(render.err.find(expected), std::string::npos) << shown << "\n" << render.err;
+            EXPECT_FALSE(fs::exists(f.dir.file("rendered.png"))) << shown;
+        }
+    }
+
+    Folder f;
+    writePicture(f.in("a.bmp"), 20, 10, {10, 20, 30});
+    std::ofstream(f.design) << "{\"layers\": [";
+    EXPECT_EQ(batch({f.design, "--to", f.dir.file("out"), f.dir.file("in")}).status, 2);
 }

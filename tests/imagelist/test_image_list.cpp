@@ -106,13 +106,15 @@ TEST_F(ImageListTest, FilesThatDoNotLoadOrHaveForeignExtensionsAreSkipped) {
     picture("notes.txt");
     picture("noextension");
     RecordingProgress progress;
+    // A shortened extension is no picture's; every extension a reader knows is.
     const AddResult result =
         list.AddFiles({dir.file("broken.jpg"), picture("good.jpg"), dir.file("notes.txt"),
-                       dir.file("noextension"), dir.file("missing.jpg"), picture("short.jp")},
+                       dir.file("noextension"), dir.file("missing.jpg"), picture("short.jp"),
+                       picture("scan.ppm")},
                       progress);
     EXPECT_EQ(result.added, 2);
-    EXPECT_EQ(names(), (std::vector<std::string>{"good.jpg", "short.jp"}));
-    EXPECT_EQ(progress.steps, (std::vector<int>{1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(names(), (std::vector<std::string>{"good.jpg", "scan.ppm"}));
+    EXPECT_EQ(progress.steps, (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
 }
 
 TEST_F(ImageListTest, CancelStopsBeforeTheNextFileAndKeepsWhatWasAdded) {

@@ -3,10 +3,12 @@
 #include "imagelist/PictureSummary.h"
 #include "imagelist/TextRules.h"
 #include "imagelist/Thumbnail.h"
+#include "output/PictureFiles.h"
 #include "platform/Error.h"
 #include "platform/ImageIO.h"
 #include "support/TestSupport.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -28,17 +30,35 @@ void writeJpeg(const std::string& path, int width, int height) {
 
 // --- Names ----------------------------------------------------------------------------
 
-TEST(PictureKinds, ExtensionIsFoundAnywhereInTheKindsText) {
+// The desktop list and the command line's batch list take the same names: the whole
+// extension, in any case, of a format the readers know.
+TEST(PictureKinds, WholeExtensionsOfEveryReadableFormat) {
     const std::pair<const char*, bool> cases[] = {
-        {"a.jpg", true},         {"B.JPEG", true},        {"scan.Tiff", true},
-        {"x.jp", true},          {"x.ti", true},          {"x.pxm", true},
-        {"x.wbmp", true},        {"x.raw", true},         {"x.txt", false},
-        {"x.jpg.bak", false},    {"noextension", false},  {"trailing.", false},
-        {"dir.jpg/file", false}, {"/photos/x.CRW", true}, {"x.webp", false},
+        {"main.c", false},       {"notes.p", false},      {"file.", false},
+        {"x.jp", false},         {"x.ti", false},         {"x.txt", false},
+        {"x.jpg.bak", false},    {"noextension", false},  {"x.webp", false},
+        {"a.JPG", true},         {"b.ppm", true},         {"c.dng", true},
+        {"d.j2k", true},         {"e.dcx", true},         {"f.jpeg", true},
+        {"g.tif", true},         {"h.Tiff", true},        {"i.kvo", true},
+        {"j.pxm", true},         {"k.cur", true},         {"l.NEF", true},
+        {"m.jfif", true},        {"n.wbmp", true},        {"o.raw", true},
+        {"dir.jpg/file", false}, {"/photos/x.CRW", true},
     };
+    TempDir dir;
+    std::vector<std::string> expectedPaths;
     for (const auto& [name, accepted] : cases) {
         EXPECT_EQ(isPictureName(name), accepted) << name;
+        EXPECT_EQ(acceptedPictureName(name), accepted) << name;
+        if (std::string_view(name).find('/') == std::string_view::npos) {
+            lumigraf::test::writeBytes(dir.file(name), {});
+            if (accepted) {
+                expectedPaths.push_back(dir.file(name));
+            }
+        }
     }
+    // Add Folder of the batch takes exactly these.
+    std::sort(expectedPaths.begin(), expectedPaths.end(), lumigraf::naturalLess);
+    EXPECT_EQ(folderPictures(dir.path().string()), expectedPaths);
 }
 
 TEST(PictureKinds, TypeIsTheUpperCasedExtension) {

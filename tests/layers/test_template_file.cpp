@@ -329,6 +329,38 @@ TEST(DesignFile, OpeningATemplateWhoseFilesAreGoneStillGivesItsLayers) {
     EXPECT_EQ(layerAt<TImageLayer>(opened, 1).planes(), nullptr);
 }
 
+// Only a file that a layer names and draws with has to load; the editor's way of
+// opening a design never refuses it for its files.
+TEST(DesignFile, RequiredFilesAreThoseALayerNamesAndDrawsWith) {
+    TempDir dir;
+    const std::string design = dir.file("design.json");
+    const auto write = [&](const std::string& layer) {
+        writeBytes(design, Bytes(layer.begin(), layer.end()));
+    };
+    const char* sound[] = {
+        R"({"layers": [{"kind": "image", "FileName": ""}]})",
+        R"({"layers": [{"kind": "image", "FileName": "gone.png", "Enabled": false}]})",
+        R"({"layers": [{"kind": "frame", "Texture": true, "TextureFile": ""}]})",
+        R"({"layers": [{"kind": "frame", "Texture": false, "TextureFile": "gone.png"}]})",
+        R"({"layers": [{"kind": "frame", "Pattern": false, "PatternFile": "gone.kvo"}]})",
+        R"({"layers": [{"kind": "frame", "Pattern": true, "PatternFile": ""}]})",
+    };
+    for (const char* layers : sound) {
+        write(layers);
+        EXPECT_NO_THROW(loadDesignFile(design, LayerFiles::Require)) << layers;
+    }
+    write(R"({"layers": [{"kind": "crop"},
+                         {"kind": "frame", "Pattern": true, "PatternFile": "gone.kvo"}]})");
+    EXPECT_NO_THROW(loadDesignFile(design, LayerFiles::Load));
+    try {
+        loadDesignFile(design, LayerFiles::Require);
+        ADD_FAILURE() << "a missing pattern was accepted";
+    } catch (const LayerFileError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "layer 1 (frame): " + dir.file("gone.kvo") + ": the file does not exist");
+    }
+}
+
 TEST(DesignFile, ErrorsNameTheFile) {
     TempDir dir;
     const Bytes bytes = templateBytes(sampleStack());

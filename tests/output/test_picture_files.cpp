@@ -8,11 +8,11 @@
 using namespace lumigraf;
 using namespace lumigraf::test;
 
-TEST(PictureFiles, ExtensionTestTakesShortenedExtensionsToo) {
+TEST(PictureFiles, ExtensionTestTakesWholeExtensionsOnly) {
     const std::vector<std::pair<const char*, bool>> cases = {
-        {"a.jpg", true}, {"A.JPEG", true},     {"scan.Tif", true}, {"x.jp", true},
-        {"x.ti", true},  {"x.cur", true},      {"x.txt", false},   {"noextension", false},
-        {"x.", true},    {"x.jpg.bak", false}, {"x.webp", false},
+        {"a.jpg", true}, {"A.JPEG", true},     {"scan.Tif", true}, {"x.jp", false},
+        {"x.ti", false}, {"x.cur", true},      {"x.txt", false},   {"noextension", false},
+        {"x.", false},   {"x.jpg.bak", false}, {"x.webp", false},  {"x.c", false},
     };
     for (const auto& [name, accepted] : cases) {
         EXPECT_EQ(acceptedPictureName(name), accepted) << name;

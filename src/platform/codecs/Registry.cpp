@@ -52,4 +52,17 @@ const Codec* codecForContent(ByteView data) {
     return nullptr;
 }
 
+bool isPictureFileName(std::string_view name) {
+    const std::size_t slash = name.find_last_of('/');
+    if (slash != std::string_view::npos) {
+        name.remove_prefix(slash + 1);
+    }
+    const std::size_t dot = name.find_last_of('.');
+    if (dot == std::string_view::npos || dot + 1 == name.size()) {
+        return false;
+    }
+    const Codec* codec = codecForExtension(name.substr(dot + 1));
+    return codec && codec->read;
+}
+
 } // namespace lumigraf
