@@ -205,7 +205,7 @@ TEST(CliBatch, FailuresAndRefusalsSetTheExitStatus) {
 }
 
 // Killing the program at any moment, a write included, leaves each source either
-// as it was or replaced whole, and no temporary file among the visible ones.
+// as it was or replaced whole, and no temporary file.
 TEST(CliBatch, KilledRunLeavesEverySourceWhole) {
     Folder f;
     std::vector<std::string> names;
@@ -258,11 +258,14 @@ TEST(CliBatch, KilledRunLeavesEverySourceWhole) {
             EXPECT_TRUE(now == originals[i] || now == replaced[i])
                 << names[i] << " after " << killAfterLines << " lines";
         }
-        for (const std::string& name : visibleFiles(f.dir.file("in"))) {
+        // Unfinished writes were unnamed files: nothing is left of them, unless the
+        // kill fell in the instant between naming a finished file and renaming it.
+        for (const auto& entry : fs::directory_iterator(f.dir.file("in"))) {
+            const std::string name = entry.path().filename().string();
             const bool source = std::find(names.begin(), names.end(), name) != names.end();
-            EXPECT_TRUE(source || name.front() == '.') << name;
+            EXPECT_TRUE(source || name.rfind(".lumigraf-", 0) == 0) << name;
             if (!source) {
-                fs::remove(f.in(name)); // a hidden temporary file of the killed write
+                fs::remove(entry.path());
             }
         }
     }

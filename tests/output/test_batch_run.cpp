@@ -554,3 +554,76 @@ TEST(BatchRun, KeptFormatKeepsTheSourcesQualityAndDepth) {
     // The writer was the general branch's: a JPEG named .jpg gets the maker tags.
     EXPECT_EQ(parseExif(loadPicture(batch.dir.file("q70.jpg")).exif).Make, "Kvo");
 }
+
+// Written again in its own format, a picture keeps what the design does not change,
+// and the run says what the format's writer cannot keep.
+TEST(BatchRun, KeptFormatKeepsTransparencyAndSaysWhatItLoses) {
+    struct Case {
+        const char* fixture;
+        const char* name;
+        const char* warning; // "" for none
+    };
+    const Case cases[] = {
+        {"png/rgba-8bit.png", "rgba.png", ""},
+        {"png/rgb-16bit.png", "deep.png", "its 16-bit samples are written with 8 bits"},
+        {"tiff/multipage.tif", "pages.tif", "only the first of its"},
+        {"ico/three-sizes-32-bit.ico", "sizes.ico", "only one of its 3 icon sizes is written"},
+        {"png/rgb-8bit.png", "plain.png", ""},
+    };
+    for (const Case& c : cases) {
+        Batch batch;
+        const std::string path = batch.addCopy(fixture(c.fixture), c.name);
+        const Picture before = loadPicture(path);
+        batch.host.settings.format = OutputFormat::Keep;
+        batch.host.answers = {OverwriteAnswer::YesToAll};
+        const BatchResult result = batch.run();
+        ASSERT_EQ(result.written, 1) << c.name;
+        const std::vector<std::string>& warnings = result.reports[0].warnings;
+        if (*c.warning == '\0') {
+            EXPECT_TRUE(warnings.empty()) << c.name << ": " << warnings.front();
+        } else {
+            ASSERT_EQ(warnings.size(), 1u) << c.name;
+            EXPECT_NE(warnings[0].find(c.warning), std::string::npos) << warnings[0];
+            EXPECT_EQ(result.warnings, 1);
+        }
+        if (before.hasAlpha()) {
+            // The corners no layer drew on keep their colour and alpha; the stamp
+            // in the middle is opaque.
+            const Picture after = loadPicture(path);
+            ASSERT_TRUE(after.hasAlpha()) << c.name;
+            const std::size_t corner = 0;
+            EXPECT_EQ(after.alpha[corner], before.alpha[corner]);
+            EXPECT_EQ(pixelAt(after.color, 0, 0), pixelAt(before.color, 0, 0));
+            const int w = after.width();
+            const std::size_t middle = std::size_t(after.height() / 2) * w + w / 2;
+            EXPECT_EQ(after.alpha[middle], 255);
+            EXPECT_TRUE(stamped(after.color, w / 2, after.height() / 2));
+        }
+    }
+}
+
+// A memory budget smaller than any picture: one picture at a time, the same files.
+TEST(BatchRun, PicturesWaitForMemoryAndAreAllWritten) {
+    std::vector<Bytes> reference;
+    for (const std::size_t budget :
+         {std::size_t(0), std::size_t(1), std::size_t(40 * 30 * 8 * 2)}) {
+        Batch batch;
+        for (int i = 0; i < 6; ++i) {
+            batch.addPicture("p" + std::to_string(i) + ".bmp", 40, 30,
+                             {static_cast<std::uint8_t>(40 * i), 80, 90});
+        }
+        batch.inputs.destination = Destination::ToFolder;
+        batch.inputs.folder = batch.dir.file("out");
+        batch.inputs.memoryBudget = budget;
+        const BatchResult result = batch.run(3);
+        EXPECT_EQ(result.written, 6) << budget;
+        std::vector<Bytes> outputs;
+        for (int i = 0; i < 6; ++i) {
+            outputs.push_back(readBytes(batch.dir.file("out/p" + std::to_string(i) + ".jpg")));
+        }
+        if (reference.empty()) {
+            reference = outputs;
+        }
+        EXPECT_TRUE(outputs == reference) << budget;
+    }
+}

@@ -1,8 +1,7 @@
-#include "support/TestSupport.h"
-
 #include "platform/AtomicFile.h"
 #include "platform/Error.h"
 #include "platform/ImageIO.h"
+#include "support/TestSupport.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -81,7 +80,8 @@ TEST(Loading, ContentWinsOverAWrongExtension) {
         }
         SCOPED_TRACE(codec->name);
         // Give every picture the extension of some other format.
-        const Codec* other = allCodecs().front() == codec ? allCodecs().back() : allCodecs().front();
+        const Codec* other =
+            allCodecs().front() == codec ? allCodecs().back() : allCodecs().front();
         const std::string path = dir.file(std::string("wrong.") + other->extensions.front());
         writeBytes(path, encodePicture(picture, codec->extensions.front(), WriteOptions{}));
         const Picture back = loadPicture(path);
@@ -182,4 +182,57 @@ TEST(HostileInput, TruncatedFixturesNeverCrash) {
             }
         }
     }
+}
+
+TEST(AtomicWrite, NamesAsLongAsTheFileSystemAllowsAreWritten) {
+    TempDir dir;
+    const Bytes data(100, 7);
+    for (const std::size_t length : {242u, 250u, 255u}) {
+        const std::string name = std::string(length - 4, 'n') + ".png";
+        writeFileAtomically(dir.file(name), data);
+        EXPECT_EQ(readBytes(dir.file(name)), data) << length;
+        writeFileAtomically(dir.file(name), Bytes(50, 1)); // replacing it too
+        EXPECT_EQ(readBytes(dir.file(name)).size(), 50u) << length;
+        EXPECT_TRUE(onlyFile(dir, name)) << length;
+        fs::remove(dir.file(name));
+    }
+}
+
+TEST(AtomicWrite, LeftoversOfKilledWritesAreRemovedOnceStale) {
+    TempDir dir;
+    const auto make = [&](const std::string& name, int ageSeconds) {
+        writeBytes(dir.file(name), Bytes(10, 1));
+        fs::last_write_time(dir.file(name),
+                            fs::file_time_type::clock::now() - std::chrono::seconds(ageSeconds));
+    };
+    make(".lumigraf-0123456789abcdef.tmp", 120);      // ours, stale
+    make(".photo.jpg.0123456789ab", 120);             // an earlier version's, stale
+    make(".lumigraf-fedcba9876543210.tmp", 0);        // ours, still being written
+    make(".hidden-notes", 120);                       // the person's own
+    make(".lumigraf-0123456789abcdef.tmp.keep", 120); // not a name of ours
+    writeFileAtomically(dir.file("photo.png"), Bytes(5, 2));
+    EXPECT_FALSE(fs::exists(dir.file(".lumigraf-0123456789abcdef.tmp")));
+    EXPECT_FALSE(fs::exists(dir.file(".photo.jpg.0123456789ab")));
+    EXPECT_TRUE(fs::exists(dir.file(".lumigraf-fedcba9876543210.tmp")));
+    EXPECT_TRUE(fs::exists(dir.file(".hidden-notes")));
+    EXPECT_TRUE(fs::exists(dir.file(".lumigraf-0123456789abcdef.tmp.keep")));
+}
+
+TEST(AtomicWrite, APendingFileLandsOnlyWhenCommitted) {
+    TempDir dir;
+    const std::string target = dir.file("photo.png");
+    writeBytes(target, Bytes{'o', 'l', 'd'});
+    {
+        PendingFile file(target);
+        file.write(Bytes(20, 3));
+        EXPECT_EQ(readBytes(target), (Bytes{'o', 'l', 'd'}));
+    } // given up
+    EXPECT_EQ(readBytes(target), (Bytes{'o', 'l', 'd'}));
+    EXPECT_TRUE(onlyFile(dir, "photo.png"));
+    PendingFile file(target);
+    file.write(Bytes(20, 3));
+    PendingFile moved = std::move(file);
+    moved.commit();
+    EXPECT_EQ(readBytes(target), Bytes(20, 3));
+    EXPECT_TRUE(onlyFile(dir, "photo.png"));
 }
