@@ -1,0 +1,71 @@
+// libFuzzer target for one design reader, chosen at build time: templates
+// (LUMIGRAF_FUZZ_TEMPLATE) or JSON designs. A design the reader accepts is rendered
+// onto a small picture as a batch run renders it, so that every value the readers let
+// through is also drawn. Any outcome but a render or lumigraf::Error is a finding.
+#include "layers/DesignJson.h"
+#include "layers/Layer.h"
+#include "layers/TemplateFile.h"
+#include "platform/Error.h"
+#include "platform/Limits.h"
+#include "platform/text/FontEngine.h"
+
+#include <cstdlib>
+#include <memory>
+#include <string_view>
+
+namespace {
+
+lumigraf::LayerStack parsed(const std::uint8_t* data, std::size_t size) {
+#ifdef LUMIGRAF_FUZZ_TEMPLATE
+    return lumigraf::parseTemplate({data, size}, std::nullopt);
+#else
+    return lumigraf::parseDesignJson({reinterpret_cast<const char*>(data), size}, "/designs");
+#endif
+}
+
+// A picture with something in every channel, so that blends and crops have work.
+lumigraf::FastBitmap samplePicture() {
+    lumigraf::FastBitmap picture(64, 48, lumigraf::FastBitmap::Uninitialized{});
+    for (int y = 0; y < picture.height(); ++y) {
+        std::uint8_t* row = picture.row(y);
+        for (int x = 0; x < picture.width(); ++x) {
+            row[3 * x] = static_cast<std::uint8_t>(4 * x);
+            row[3 * x + 1] = static_cast<std::uint8_t>(5 * y);
+            row[3 * x + 2] = static_cast<std::uint8_t>(x ^ y);
+        }
+    }
+    return picture;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // Text layers need the font engine, which needs no screen on this platform.
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    static lumigraf::FontEngineSession fonts;
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const lumigraf::FastBitmap picture = samplePicture();
+    lumigraf::LayerStack stack;
+    try {
+        stack = parsed(data, size);
+    } catch (const lumigraf::Error&) {
+        return 0;
+    }
+    // Layers load no files here: image and frame layers draw what they hold, nothing.
+    lumigraf::RenderContext context;
+    context.cropActive = true;
+    context.picture.fileName = "fuzz.jpg";
+    context.picture.sizeText = "64 x 48";
+    try {
+        // Renders are held to the budget picture loading has, so that a huge watermark
+        // is refused with an Error instead of running the fuzzer out of memory.
+        const lumigraf::DataPixelBudget budget(size);
+        const lumigraf::FastBitmap result = lumigraf::ApplyStack(stack, picture, context);
+        (void)result;
+    } catch (const lumigraf::Error&) {
+    }
+    return 0;
+}
