@@ -239,6 +239,25 @@ TEST(LayerValidation, ExtremeAcceptedValuesRenderOrAreRefusedByLayer) {
     }
 }
 
+// The box is as tall as the widest line's characters; a vertical line of zero-width
+// characters is longer, and its pieces must not run their positions out of range.
+TEST(LayerValidation, AVerticalLineLongerThanTheBoxStaysInRange) {
+    std::string spaces;
+    for (int i = 0; i < 250000; ++i) {
+        spaces += "\\u200b";
+    }
+    const LayerStack stack = parseDesignJson(
+        R"({"layers": [{"kind": "text", "Vertical": true, "LineSpacing": 10000, "FontHeight": 8,
+            "Lines": ["WW", ")" +
+            spaces + "\"]}]}",
+        "/d");
+    try {
+        render(stack);
+    } catch (const Error& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("layer 0 (text): ", 0), 0u) << e.what();
+    }
+}
+
 // The committed designs and templates, and every input the fuzzers found, open and
 // render or are refused with an Error; a template that opens comes back byte for byte
 // through its design, as `template dump` and `template build` take it.
