@@ -39,7 +39,7 @@ for format in "${formats[@]}"; do
     log=build-fuzz/$format.log
     echo "== $format: ${seconds}s"
     set +e
-    nice "build-fuzz/fuzz/${target[$format]:-fuzz_$format}" "$corpus" "${seeds[@]}" \
+    nice "build-fuzz/bin/${target[$format]:-fuzz_$format}" "$corpus" "${seeds[@]}" \
         -max_total_time="$seconds" \
         -timeout=10 -rss_limit_mb=2560 -malloc_limit_mb=2048 -print_final_stats=1 \
         -artifact_prefix="$artifacts/" >"$log" 2>&1
