@@ -39,6 +39,12 @@ lumigraf::FastBitmap samplePicture() {
 
 } // namespace
 
+// Fontconfig keeps what it reads about the fonts until the process ends; the leak
+// check at exit would report that as a finding of whatever input ran last.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig\n";
+}
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // Text layers need the font engine, which needs no screen on this platform.
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
@@ -60,9 +66,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     context.picture.fileName = "fuzz.jpg";
     context.picture.sizeText = "64 x 48";
     try {
-        // Renders are held to the budget picture loading has, so that a huge watermark
-        // is refused with an Error instead of running the fuzzer out of memory.
-        const lumigraf::DataPixelBudget budget(size);
+        // A watermark three hundred times the picture reaches every placement rule; the
+        // instrumented build needs seconds for a few million pixels of shadow, which
+        // the fuzzer would take for a hang.
+        const lumigraf::PixelBudget budget(1 << 20);
         const lumigraf::FastBitmap result = lumigraf::ApplyStack(stack, picture, context);
         (void)result;
     } catch (const lumigraf::Error&) {

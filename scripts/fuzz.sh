@@ -45,14 +45,16 @@ for format in "${formats[@]}"; do
         -artifact_prefix="$artifacts/" >"$log" 2>&1
     status=$?
     set -e
-    runs=$(grep -E '^stat::number_of_executed_units' "$log" | awk '{print $2}')
+    # The statistics come twice when the leak check at exit reports.
+    runs=$(grep -E '^stat::number_of_executed_units' "$log" | tail -1 | awk '{print $2}')
     echo "   executions: ${runs:-?}, exit status: $status"
-    if compgen -G "$artifacts/*" >/dev/null; then
+    # Slow units are reported but are no failure: they stay in $artifacts to look at.
+    if compgen -G "$artifacts/[!s]*" >/dev/null; then
         mkdir -p tests/fixtures/fuzz/$format
         # Named with the format's extension so that the tests hand them to its reader.
-        for finding in "$artifacts"/*; do
+        for finding in "$artifacts"/[!s]*; do
             cp "$finding" "tests/fixtures/fuzz/$format/$(basename "$finding").${extension[$format]}"
         done
-        echo "   findings copied to tests/fixtures/fuzz/$format: $(ls "$artifacts" | tr '\n' ' ')"
+        echo "   findings copied to tests/fixtures/fuzz/$format: $(ls "$artifacts" | grep -v '^slow-unit-' | tr '\n' ' ')"
     fi
 done
