@@ -42,6 +42,7 @@ constexpr RecordField colour(const char* name, std::size_t offset) {
 // bitmap size check refuses the result long before it could be allocated.
 constexpr double kMaxAutoWidthRatio = 100;
 constexpr double kMaxAutoAspect = 1000;
+
 #define AT(record, field) #field, offsetof(record, field)
 
 constexpr RecordField kTextFields[] = {
