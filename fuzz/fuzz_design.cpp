@@ -3,6 +3,8 @@
 // onto a small picture as a batch run renders it, so that every value the readers let
 // through is also drawn. Any outcome but a render or lumigraf::Error is a finding.
 #include "layers/DesignJson.h"
+#include "layers/FrameLayer.h"
+#include "layers/ImageLayer.h"
 #include "layers/Layer.h"
 #include "layers/TemplateFile.h"
 #include "platform/Error.h"
@@ -24,8 +26,8 @@ lumigraf::LayerStack parsed(const std::uint8_t* data, std::size_t size) {
 }
 
 // A picture with something in every channel, so that blends and crops have work.
-lumigraf::FastBitmap samplePicture() {
-    lumigraf::FastBitmap picture(64, 48, lumigraf::FastBitmap::Uninitialized{});
+lumigraf::FastBitmap samplePicture(int width, int height) {
+    lumigraf::FastBitmap picture(width, height, lumigraf::FastBitmap::Uninitialized{});
     for (int y = 0; y < picture.height(); ++y) {
         std::uint8_t* row = picture.row(y);
         for (int x = 0; x < picture.width(); ++x) {
@@ -53,14 +55,25 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const lumigraf::FastBitmap picture = samplePicture();
+    static const lumigraf::FastBitmap picture = samplePicture(64, 48);
+    static const lumigraf::FastBitmap logo = samplePicture(12, 8);
+    static const lumigraf::FastBitmap texture = samplePicture(9, 7);
     lumigraf::LayerStack stack;
     try {
         stack = parsed(data, size);
     } catch (const lumigraf::Error&) {
         return 0;
     }
-    // Layers load no files here: image and frame layers draw what they hold, nothing.
+    // Layers load no files here: image and frame layers are handed small pictures of
+    // their own instead, so that their placement and drawing are reached too.
+    for (const std::unique_ptr<lumigraf::TLayer>& layer : stack) {
+        if (auto* image = dynamic_cast<lumigraf::TImageLayer*>(layer.get())) {
+            image->setPlanes(logo, logo);
+        } else if (auto* frame = dynamic_cast<lumigraf::TFrameLayer*>(layer.get())) {
+            frame->setTexture(texture);
+            frame->setPatternPlanes(picture, picture);
+        }
+    }
     lumigraf::RenderContext context;
     context.cropActive = true;
     context.picture.fileName = "fuzz.jpg";

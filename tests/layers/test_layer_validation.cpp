@@ -62,6 +62,18 @@ std::string opening(const std::string& path) {
     return "(accepted)";
 }
 
+// Small pictures for the layers that draw files, which the tests do not load.
+void givePictures(const LayerStack& stack) {
+    for (const std::unique_ptr<TLayer>& layer : stack) {
+        if (auto* image = dynamic_cast<TImageLayer*>(layer.get())) {
+            image->setPlanes(gradientBitmap(12, 8), gradientBitmap(12, 8));
+        } else if (auto* frame = dynamic_cast<TFrameLayer*>(layer.get())) {
+            frame->setTexture(gradientBitmap(9, 7));
+            frame->setPatternPlanes(gradientBitmap(64, 48), gradientBitmap(64, 48));
+        }
+    }
+}
+
 // A render on a small picture as the batch renders; allocations are held to the
 // budget a small file gets, so that a watermark too large to draw is refused quickly.
 FastBitmap render(const LayerStack& stack) {
@@ -223,12 +235,7 @@ TEST(LayerValidation, ExtremeAcceptedValuesRenderOrAreRefusedByLayer) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.layer);
         const LayerStack stack = parseDesignJson(R"({"layers": [)" + c.layer + "]}", "/d");
-        if (auto* image = dynamic_cast<TImageLayer*>(stack[0].get())) {
-            image->setPlanes(gradientBitmap(12, 8), gradientBitmap(12, 8));
-        } else if (auto* frame = dynamic_cast<TFrameLayer*>(stack[0].get())) {
-            frame->setTexture(gradientBitmap(9, 7));
-            frame->setPatternPlanes(gradientBitmap(64, 48), gradientBitmap(64, 48));
-        }
+        givePictures(stack);
         try {
             const FastBitmap result = render(stack);
             EXPECT_TRUE(c.renders) << "rendered " << result.width() << " x " << result.height();
@@ -293,6 +300,7 @@ TEST(LayerValidation, FixturesAndFuzzFindingsOpenRenderAndRoundTrip) {
                     EXPECT_EQ(templateBytes(back), data);
                 }
             }
+            givePictures(stack);
             try {
                 render(stack);
             } catch (const Error&) {
