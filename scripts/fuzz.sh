@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang and runs each for a while.
-#   scripts/fuzz.sh [SECONDS] [FORMAT...]     (default 600 seconds, every format)
+#   scripts/fuzz.sh [SECONDS] [FORMAT...]     (default 600 seconds, every picture format)
+# FORMAT is a picture format, or template / design for the design readers.
 # Seeds come from tests/fixtures/<format>; the growing corpus is kept in
 # build-fuzz/corpus/<format>; inputs that crash are copied to
 # tests/fixtures/fuzz/<format>/ so that the tests replay them for ever.
@@ -13,12 +14,18 @@ if [[ ${#formats[@]} -eq 0 ]]; then
     formats=(jpeg png bmp gif tiff tga pcx ico psd pnm wbmp jp2 raw)
 fi
 declare -A extension=([jpeg]=jpg [png]=png [bmp]=bmp [gif]=gif [tiff]=tif [tga]=tga [pcx]=pcx
-    [ico]=ico [psd]=psd [pnm]=ppm [wbmp]=wbmp [jp2]=jp2 [raw]=nef)
+    [ico]=ico [psd]=psd [pnm]=ppm [wbmp]=wbmp [jp2]=jp2 [raw]=nef [template]=WTL [design]=json)
+# Targets not named fuzz_<format>.
+declare -A target=([design]=fuzz_design_json)
+targets=()
+for format in "${formats[@]}"; do
+    targets+=("${target[$format]:-fuzz_$format}")
+done
 command -v clang++ >/dev/null || { echo "clang is needed: apt-get install clang libclang-rt-14-dev"; exit 2; }
 
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DLUMIGRAF_FUZZ=ON -DLUMIGRAF_TESTS=OFF >/dev/null
-cmake --build build-fuzz --target "${formats[@]/#/fuzz_}"
+nice cmake --build build-fuzz --target "${targets[@]}"
 
 export ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
@@ -32,19 +39,22 @@ for format in "${formats[@]}"; do
     log=build-fuzz/$format.log
     echo "== $format: ${seconds}s"
     set +e
-    build-fuzz/fuzz/fuzz_$format "$corpus" "${seeds[@]}" -max_total_time="$seconds" \
+    nice "build-fuzz/bin/${target[$format]:-fuzz_$format}" "$corpus" "${seeds[@]}" \
+        -max_total_time="$seconds" \
         -timeout=10 -rss_limit_mb=2560 -malloc_limit_mb=2048 -print_final_stats=1 \
         -artifact_prefix="$artifacts/" >"$log" 2>&1
     status=$?
     set -e
-    runs=$(grep -E '^stat::number_of_executed_units' "$log" | awk '{print $2}')
+    # The statistics come twice when the leak check at exit reports.
+    runs=$(grep -E '^stat::number_of_executed_units' "$log" | tail -1 | awk '{print $2}')
     echo "   executions: ${runs:-?}, exit status: $status"
-    if compgen -G "$artifacts/*" >/dev/null; then
+    # Slow units are reported but are no failure: they stay in $artifacts to look at.
+    if compgen -G "$artifacts/[!s]*" >/dev/null; then
         mkdir -p tests/fixtures/fuzz/$format
         # Named with the format's extension so that the tests hand them to its reader.
-        for finding in "$artifacts"/*; do
+        for finding in "$artifacts"/[!s]*; do
             cp "$finding" "tests/fixtures/fuzz/$format/$(basename "$finding").${extension[$format]}"
         done
-        echo "   findings copied to tests/fixtures/fuzz/$format: $(ls "$artifacts" | tr '\n' ' ')"
+        echo "   findings copied to tests/fixtures/fuzz/$format: $(ls "$artifacts" | grep -v '^slow-unit-' | tr '\n' ' ')"
     fi
 done

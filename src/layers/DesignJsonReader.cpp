@@ -2,6 +2,7 @@
 #include "DesignNumber.h"
 #include "FrameLayer.h"
 #include "ImageLayer.h"
+#include "LayerValidation.h"
 #include "RecordLayout.h"
 #include "SimpleLayers.h"
 #include "TextLayer.h"
@@ -80,10 +81,24 @@ public:
         return v;
     }
     double integer(const std::string& key, const QJsonValue& value, double min, double max) const {
+        requireInteger(key, value);
+        return number(key, value, min, max);
+    }
+    void requireInteger(const std::string& key, const QJsonValue& value) const {
         if (!value.isDouble() || std::trunc(value.toDouble()) != value.toDouble()) {
             refuse(key, "must be an integer", value);
         }
-        return number(key, value, min, max);
+    }
+    // A record field's value, held to the field's range by the check templates pass too.
+    double fieldValue(const RecordField& field, const std::string& key, const QJsonValue& value,
+                      bool integral) const {
+        if (integral) {
+            requireInteger(key, value);
+        } else if (!value.isDouble()) {
+            refuse(key, "must be a number", value);
+        }
+        checkFieldValue(field, value.toDouble(), m_name, key);
+        return value.toDouble();
     }
     std::uint8_t flag(const std::string& key, const QJsonValue& value) const {
         if (value.isBool()) {
@@ -164,7 +179,7 @@ public:
         };
         switch (field.type) {
         case FieldType::Int32:
-            put32(at, static_cast<std::int32_t>(integer(field.name, value, field.min, field.max)));
+            put32(at, static_cast<std::int32_t>(fieldValue(field, field.name, value, true)));
             break;
         case FieldType::Flag:
             *at = flag(field.name, value);
@@ -173,7 +188,7 @@ public:
             *at = character(field.name, value);
             break;
         case FieldType::Double: {
-            const double v = number(field.name, value, field.min, field.max);
+            const double v = fieldValue(field, field.name, value, false);
             std::memcpy(at, &v, sizeof v);
             break;
         }
@@ -188,9 +203,8 @@ public:
             }
             for (std::size_t i = 0; i < field.count; ++i) {
                 const std::string key = std::string(field.name) + "[" + std::to_string(i) + "]";
-                put32(at + 4 * i,
-                      static_cast<std::int32_t>(
-                          integer(key, array[static_cast<qsizetype>(i)], field.min, field.max)));
+                put32(at + 4 * i, static_cast<std::int32_t>(fieldValue(
+                                      field, key, array[static_cast<qsizetype>(i)], true)));
             }
             break;
         }
@@ -315,7 +329,7 @@ std::unique_ptr<TLayer> readLayer(const QJsonValue& value, std::size_t index,
     if (!layout) {
         throw Error(at + ": \"kind\" must be one of " + kindNames() + ", got " + shown(kind));
     }
-    const LayerReader in(at + " (" + layout->name + ")");
+    const LayerReader in(layerName(index, *layout));
     std::unique_ptr<TLayer> layer = makeLayer(layout->kind);
     const std::span<std::uint8_t> record = recordBytes(*layer);
     for (auto it = object.begin(); it != object.end(); ++it) {
@@ -333,6 +347,9 @@ std::unique_ptr<TLayer> readLayer(const QJsonValue& value, std::size_t index,
             throw Error(at + " (" + layout->name + "): unknown key \"" + key + "\"");
         }
     }
+    // Keys left out keep a new layer's values, which pass too; the whole record is
+    // checked so that a design and a template refuse exactly the same records.
+    validateRecord(*layout, record, layerName(index, *layout));
     return layer;
 }
 

@@ -16,7 +16,6 @@ namespace {
 
 constexpr double kInt32Min = std::numeric_limits<std::int32_t>::min();
 constexpr double kInt32Max = std::numeric_limits<std::int32_t>::max();
-constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
 constexpr RecordField integer(const char* name, std::size_t offset, double min = kInt32Min,
                               double max = kInt32Max) {
@@ -25,16 +24,25 @@ constexpr RecordField integer(const char* name, std::size_t offset, double min =
 constexpr RecordField flag(const char* name, std::size_t offset) {
     return {name, offset, FieldType::Flag, 0, 1};
 }
-constexpr RecordField number(const char* name, std::size_t offset, double min = -kInfinity,
-                             double max = kInfinity) {
+constexpr RecordField number(const char* name, std::size_t offset, double min, double max) {
     return {name, offset, FieldType::Double, min, max};
 }
 constexpr RecordField colour(const char* name, std::size_t offset) {
     return {name, offset, FieldType::Colour, 0, 4294967295.0};
 }
 
-// Ranges are those the editor's controls allow; fields without one take any value of
-// their type (positions and ratios any finite number).
+// Ranges are those the editor's controls allow; LayerValidation holds every record read
+// from a file to them, so the engine may rely on them. Fields the editor writes from a
+// render (sizes, indexes) take any value of their type, and the engine does not compute
+// with them.
+
+// The auto-resize ratios are measured, not typed. A block a hundred times the picture's
+// width, or a thousand times taller than wide (a vertical line of text), is beyond any
+// design; within these bounds width x ratio x aspect stays far inside 64 bits, and the
+// bitmap size check refuses the result long before it could be allocated.
+constexpr double kMaxAutoWidthRatio = 100;
+constexpr double kMaxAutoAspect = 1000;
+
 #define AT(record, field) #field, offsetof(record, field)
 
 constexpr RecordField kTextFields[] = {
@@ -42,14 +50,14 @@ constexpr RecordField kTextFields[] = {
     integer(AT(TTextSettings, Angle), 0, 360),
     flag(AT(TTextSettings, Tile)),
     integer(AT(TTextSettings, TileSpacing), 0, 500),
-    number(AT(TTextSettings, CenterX)),
-    number(AT(TTextSettings, CenterY)),
+    number(AT(TTextSettings, CenterX), -0.5, 1.5),
+    number(AT(TTextSettings, CenterY), -0.5, 1.5),
     flag(AT(TTextSettings, AutoResize)),
     integer(AT(TTextSettings, TextWidth)),
     integer(AT(TTextSettings, BoxWidth)),
     integer(AT(TTextSettings, BoxHeight)),
-    number(AT(TTextSettings, AutoWidthRatio)),
-    number(AT(TTextSettings, AutoAspect)),
+    number(AT(TTextSettings, AutoWidthRatio), 0, kMaxAutoWidthRatio),
+    number(AT(TTextSettings, AutoAspect), 0, kMaxAutoAspect),
     flag(AT(TTextSettings, Bold)),
     flag(AT(TTextSettings, Italic)),
     flag(AT(TTextSettings, Underline)),
@@ -58,15 +66,15 @@ constexpr RecordField kTextFields[] = {
     flag(AT(TTextSettings, AlignCenter)),
     flag(AT(TTextSettings, AlignRight)),
     integer(AT(TTextSettings, FontIndex)),
-    integer(AT(TTextSettings, FontWidth)),
-    integer(AT(TTextSettings, FontHeight)),
-    integer(AT(TTextSettings, LineSpacing)),
+    integer(AT(TTextSettings, FontWidth), 0, 10000),
+    integer(AT(TTextSettings, FontHeight), 0, 10000),
+    integer(AT(TTextSettings, LineSpacing), 0, 10000),
     colour(AT(TTextSettings, TextColor)),
     flag(AT(TTextSettings, LockRatio)),
     flag(AT(TTextSettings, Shadow)),
     colour(AT(TTextSettings, ShadowColor)),
-    integer(AT(TTextSettings, ShadowDistance)),
-    integer(AT(TTextSettings, ShadowSoftening)),
+    integer(AT(TTextSettings, ShadowDistance), -10000, 10000),
+    integer(AT(TTextSettings, ShadowSoftening), 0, 256),
     flag(AT(TTextSettings, Background)),
     colour(AT(TTextSettings, BackgroundColor)),
 };
@@ -79,13 +87,13 @@ constexpr RecordField kImageFields[] = {
     integer(AT(TImageSettings, Angle), 0, 360),
     flag(AT(TImageSettings, Tile)),
     integer(AT(TImageSettings, TileSpacing), 0, 500),
-    number(AT(TImageSettings, CenterX)),
-    number(AT(TImageSettings, CenterY)),
+    number(AT(TImageSettings, CenterX), -0.1, 1.1),
+    number(AT(TImageSettings, CenterY), -0.1, 1.1),
     flag(AT(TImageSettings, AutoResize)),
     integer(AT(TImageSettings, ImageWidth)),
     integer(AT(TImageSettings, ImageHeight)),
-    number(AT(TImageSettings, AutoWidthRatio)),
-    number(AT(TImageSettings, AutoAspect)),
+    number(AT(TImageSettings, AutoWidthRatio), 0, kMaxAutoWidthRatio),
+    number(AT(TImageSettings, AutoAspect), 0, kMaxAutoAspect),
 };
 
 constexpr RecordField kFrameFields[] = {
@@ -109,7 +117,8 @@ constexpr RecordField kFrameFields[] = {
     flag(AT(TFrameSettings, HighQuality)),
     flag(AT(TFrameSettings, LowQuality)),
     integer(AT(TFrameSettings, LineWidth), 1, 1000),
-    integer(AT(TFrameSettings, FrameWidth)),
+    // A negative width draws the rings inward.
+    integer(AT(TFrameSettings, FrameWidth), -1000, 1000),
     colour(AT(TFrameSettings, LineColor1)),
     colour(AT(TFrameSettings, LineColor2)),
     colour(AT(TFrameSettings, LineColor3)),

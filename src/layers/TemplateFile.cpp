@@ -2,6 +2,7 @@
 
 #include "FrameLayer.h"
 #include "ImageLayer.h"
+#include "LayerValidation.h"
 #include "RecordLayout.h"
 #include "SimpleLayers.h"
 #include "TemplatePaths.h"
@@ -29,10 +30,6 @@ std::string header() {
     std::string text(kTemplateHeaderText);
     text.resize(kTemplateHeaderSize, ' ');
     return text;
-}
-
-std::string entryName(std::size_t index, const RecordLayout& layout) {
-    return "layer " + std::to_string(index) + " (" + layout.name + ")";
 }
 
 // ---- writing ----
@@ -207,6 +204,8 @@ std::unique_ptr<TLayer> readEntry(Cursor& in, std::size_t index,
     std::unique_ptr<TLayer> layer = makeLayer(layout->kind);
     const auto record = in.bytes(layout->size, "the settings record");
     std::ranges::copy(record, recordBytes(*layer).begin());
+    // Whole but out of range is no damage to the file: it is said as a design says it.
+    validateRecord(*layout, record, layerName(index, *layout));
 
     if (auto* text = dynamic_cast<TTextLayer*>(layer.get())) {
         // A second copy of FontIndex; the record's own value is the one that counts.
@@ -246,7 +245,7 @@ std::vector<std::uint8_t> templateBytes(const LayerStack& stack) {
     for (std::size_t i = 0; i < stack.size(); ++i) {
         const TLayer& layer = *stack[i];
         const RecordLayout* layout = layoutOfKind(layer.Kind);
-        writeEntry(out, layer, layout ? entryName(i, *layout) : "layer " + std::to_string(i));
+        writeEntry(out, layer, layout ? layerName(i, *layout) : "layer " + std::to_string(i));
     }
     return out.take();
 }
@@ -259,7 +258,7 @@ void checkTemplateCanHold(const LayerStack& stack) {
     for (std::size_t i = 0; i < stack.size(); ++i) {
         const TLayer& layer = *stack[i];
         const RecordLayout* layout = layoutOfKind(layer.Kind);
-        const std::string name = layout ? entryName(i, *layout) : "layer " + std::to_string(i);
+        const std::string name = layout ? layerName(i, *layout) : "layer " + std::to_string(i);
         if (!layout) {
             throw Error(name + ": unknown layer kind " + std::to_string(layer.Kind));
         }

@@ -37,7 +37,8 @@ void checkTemplateCanHold(const LayerStack& stack);
 // folders are moved into it (TemplatePaths.h); without, paths stay as stored. Only
 // fields are read: the layers' files are not loaded. A file that is not a template is
 // refused with kNotATemplate exactly, a damaged one with what is wrong and in which
-// entry; either way nothing is returned.
+// entry, a record holding a value its field cannot take as a design's would be
+// (LayerValidation.h); either way nothing is returned.
 LayerStack parseTemplate(std::span<const std::uint8_t> data,
                          const std::optional<std::string>& programFolder);
 // The same for a file; errors other than kNotATemplate name the file.

@@ -26,17 +26,29 @@ struct Glyphs {
     int y;
 };
 
+// Pieces starting this far out cannot reach a box, whatever the shadow's offset: the
+// box is sized by the widest line only, and a vertical line of zero-width characters
+// could otherwise run its position past any integer.
+constexpr long long kBeyondAnyBox = 2LL * kMaxDimension + 20000;
+
 // Where each piece of text goes in the box: whole lines, or single characters down
 // columns for vertical text.
 std::vector<Glyphs> layOut(const std::vector<QString>& lines, const TTextSettings& settings,
                            const TextFont& font, int textWidth, int step, int columnStep) {
     std::vector<Glyphs> pieces;
-    int x = 5;
-    int y = 5;
+    long long x = 5;
+    long long y = 5;
     for (const QString& line : lines) {
+        if (x > kBeyondAnyBox || y > kBeyondAnyBox) {
+            break;
+        }
         if (settings.Vertical) {
             for (char32_t c : line.toUcs4()) {
-                pieces.push_back({QString::fromUcs4(&c, 1), x, y});
+                if (y > kBeyondAnyBox) {
+                    break;
+                }
+                pieces.push_back(
+                    {QString::fromUcs4(&c, 1), static_cast<int>(x), static_cast<int>(y)});
                 y += step;
             }
             y = 5;
@@ -50,7 +62,7 @@ std::vector<Glyphs> layOut(const std::vector<QString>& lines, const TTextSetting
         } else if (settings.AlignRight) {
             lx = textWidth + 5 - lw;
         }
-        pieces.push_back({line, lx, y});
+        pieces.push_back({line, lx, static_cast<int>(y)});
         y += step;
     }
     return pieces;

@@ -35,6 +35,14 @@ DataPixelBudget::~DataPixelBudget() {
     t_pixelBudget = m_previous;
 }
 
+PixelBudget::PixelBudget(std::int64_t pixels) : m_previous(t_pixelBudget) {
+    t_pixelBudget = std::max<std::int64_t>(pixels, 1);
+}
+
+PixelBudget::~PixelBudget() {
+    t_pixelBudget = m_previous;
+}
+
 void checkDimensions(std::int64_t width, std::int64_t height) {
     if (width <= 0 || height <= 0) {
         throw Error("the picture has no pixels (" + std::to_string(width) + " x " +

@@ -49,4 +49,17 @@ private:
     std::int64_t m_previous;
 };
 
+// While one exists, checkDimensions on this thread also refuses pictures of more than
+// `pixels`: for a caller that bounds the work of a whole render rather than a file.
+class PixelBudget {
+public:
+    explicit PixelBudget(std::int64_t pixels);
+    ~PixelBudget();
+    PixelBudget(const PixelBudget&) = delete;
+    PixelBudget& operator=(const PixelBudget&) = delete;
+
+private:
+    std::int64_t m_previous;
+};
+
 } // namespace lumigraf

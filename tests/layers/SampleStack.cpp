@@ -59,8 +59,8 @@ LayerStack sampleStack() {
     i.Angle = 360;
     i.Tile = 1;
     i.TileSpacing = 500;
-    i.CenterX = -0.125;
-    i.CenterY = 1.5;
+    i.CenterX = -0.1; // the edges of the placement controls
+    i.CenterY = 1.1;
     i.AutoResize = 1;
     i.ImageWidth = 640;
     i.ImageHeight = 160;

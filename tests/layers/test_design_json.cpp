@@ -139,7 +139,7 @@ TEST(DesignJson, RefusalsNameTheLayerAndTheKey) {
         {layer(R"({"kind": "text", "TextColor": -1})"),
          R"(layer 0 (text): "TextColor" must be 0..4294967295, got -1)"},
         {layer(R"({"kind": "text", "FontWidth": 3000000000})"),
-         R"(layer 0 (text): "FontWidth" must be -2147483648..2147483647, got 3000000000)"},
+         R"(layer 0 (text): "FontWidth" must be 0..10000, got 3000000000)"},
         {layer(R"({"kind": "image", "WidthPercent": 0})"),
          R"(layer 0 (image): "WidthPercent" must be 1..500, got 0)"},
         {layer(R"({"kind": "frame", "Shape": 3})"),

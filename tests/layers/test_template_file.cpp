@@ -258,6 +258,24 @@ TEST(TemplateFile, RefusesDamagedFilesSayingWhatAndWhere) {
     }
 }
 
+// One changed byte once made an image layer read past its blend table.
+TEST(TemplateFile, RefusesAnOutOfRangeValueNamingFileLayerAndField) {
+    TImageSettings image;
+    image.Alpha = 456;
+    RawTemplate file;
+    file.int32(2).record(lkResize, TResizeSettings{}).record(lkImage, image).string("logo.png");
+    EXPECT_EQ(refusal(file.bytes()), R"(layer 1 (image): "Alpha" must be 0..255, got 456)");
+    TempDir dir;
+    writeBytes(dir.file("mark.WTL"), file.bytes());
+    try {
+        readTemplateFile(dir.file("mark.WTL"), std::nullopt);
+        ADD_FAILURE() << "accepted";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.what(),
+                  dir.file("mark.WTL") + R"(: layer 1 (image): "Alpha" must be 0..255, got 456)");
+    }
+}
+
 TEST(TemplateFile, RefusesEveryShortReadAndNamesTheEntry) {
     const LayerStack stack = sampleStack();
     const Bytes whole = templateBytes(stack);

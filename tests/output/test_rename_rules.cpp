@@ -195,3 +195,28 @@ TEST(RenameRules, LayerKeepsOnlyTheFirstLetterOfALetterStart) {
     EXPECT_EQ(restored.caseText(), "Extension to Capital");
     EXPECT_EQ(newNames(restored, {"a.jpg"}).front(), "PB.JPG");
 }
+
+// A layer's start may be any 32-bit number and its step up to 10000: the counters of
+// a long batch run past the 32-bit range without wrapping.
+TEST(RenameRules, CountersOfExtremeLayersRunPastThirtyTwoBits) {
+    struct Case {
+        std::int32_t start;
+        std::int32_t step;
+        std::vector<std::string> names;
+    };
+    const Case cases[] = {
+        {2147483647, 10000, {"P2147483647.jpg", "P2147493647.jpg", "P2147503647.jpg"}},
+        {-2147483647 - 1, 10000, {"P-2147483648.jpg", "P-2147473648.jpg", "P-2147463648.jpg"}},
+        {-2147483647 - 1, 0, {"P-2147483648.jpg", "P-2147483648.jpg", "P-2147483648.jpg"}},
+    };
+    for (const Case& c : cases) {
+        TNameLayer layer;
+        layer.Settings.DigitSerial = 1;
+        layer.Settings.StartNumber = c.start;
+        layer.Settings.Step = c.step;
+        layer.NamePattern = "P#";
+        RenameRules rules;
+        rules.loadLayer(layer);
+        EXPECT_EQ(newNames(rules, {"a.jpg", "b.jpg", "c.jpg"}), c.names) << c.start;
+    }
+}
