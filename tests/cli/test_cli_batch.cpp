@@ -405,3 +405,31 @@ TEST(CliBatch, UnusableLayerFilesFailBeforeAnyPictureIsWritten) {
     std::ofstream(f.design) << "{\"layers\": [";
     EXPECT_EQ(batch({f.design, "--to", f.dir.file("out"), f.dir.file("in")}).status, 2);
 }
+
+// Messages name the file and what is wrong with it; a name starting with "-" is a
+// picture after "--".
+TEST(CliBatch, MessagesNameTheFileAndWhatIsWrong) {
+    Folder f;
+    writePicture(f.in("-x.bmp"), 20, 10, {10, 20, 30});
+    CliRun run = batch({f.design, "--to", f.dir.file("out"), "--", f.in("-x.bmp")});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(fs::exists(f.dir.file("out/-x.jpg")));
+    run = batch({f.design, "-x.bmp"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("goes after \"--\""), std::string::npos) << run.err;
+
+    const std::string wrong = f.dir.file("wrong.wtl");
+    std::ofstream(wrong) << "this is no template";
+    run = batch({wrong, f.dir.file("in")});
+    EXPECT_NE(run.status, 0);
+    EXPECT_NE(run.err.find(wrong + ": Open failed!"), std::string::npos) << run.err;
+
+    // A rename pattern that leaves the destination is refused before anything runs.
+    writeDesign(f.design, R"({"kind": "rename", "NamePattern": "../victim"})");
+    fs::create_directory(f.dir.file("out2"));
+    run = batch({f.design, "--to", f.dir.file("out2"), "--overwrite", "all", f.dir.file("in")});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("\"../victim.bmp\""), std::string::npos) << run.err;
+    EXPECT_FALSE(fs::exists(f.dir.file("victim.bmp")));
+    EXPECT_FALSE(fs::exists(f.dir.file("victim.jpg")));
+}
