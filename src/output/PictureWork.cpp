@@ -7,53 +7,14 @@
 #include "layers/Composition.h"
 #include "platform/AtomicFile.h"
 #include "platform/Error.h"
+#include "platform/FileRead.h"
 #include "platform/ImageIO.h"
 #include "platform/codecs/gif/GifAnimation.h"
 #include "platform/exif/Exif.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace lumigraf {
 
 namespace {
-
-// Reads a whole file into a buffer kept from picture to picture.
-void readInto(const std::string& path, Bytes& data) {
-    // Not waiting on open: a FIFO without a writer would hold the run for good. The
-    // fstat below refuses it; on a regular file O_NONBLOCK changes nothing.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        const int error = errno;
-        throw fileError(path, error == ENOENT
-                                  ? "the file does not exist"
-                                  : std::string("cannot open: ") + std::strerror(error));
-    }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        throw fileError(path, "not a regular file");
-    }
-    data.resize(static_cast<std::size_t>(info.st_size));
-    std::size_t got = 0;
-    while (got < data.size()) {
-        const ssize_t n = ::read(fd, data.data() + got, data.size() - got);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            const int error = errno;
-            ::close(fd);
-            throw fileError(path, n == 0 ? std::string("the file is shorter than expected")
-                                         : std::string("cannot read: ") + std::strerror(error));
-        }
-        got += static_cast<std::size_t>(n);
-    }
-    ::close(fd);
-}
 
 // TIFF and camera raw readers turn their pictures upright themselves.
 bool readerTurnsUpright(const Picture& picture) {
@@ -69,7 +30,7 @@ void PreparedPicture::release() {
 }
 
 void PictureWorker::prepare(PreparedPicture& p) {
-    readInto(p.sourcePath, m_file);
+    readRegularFileInto(p.sourcePath, m_file);
     Picture source;
     try {
         source = decodePicture(m_file, p.sourcePath);

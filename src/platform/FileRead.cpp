@@ -35,14 +35,14 @@ int openRegularFile(const std::string& path, std::uint64_t& size) {
     return fd;
 }
 
-Bytes readRegularFile(const std::string& path, std::uint64_t maxSize, std::string_view tooLarge) {
+void readRegularFileInto(const std::string& path, Bytes& data, std::uint64_t maxSize,
+                         std::string_view tooLarge) {
     std::uint64_t size = 0;
     const int fd = openRegularFile(path, size);
     if (size > maxSize) {
         ::close(fd);
         throw fileError(path, std::string(tooLarge));
     }
-    Bytes data;
     try {
         data.resize(static_cast<std::size_t>(size));
     } catch (const std::bad_alloc&) {
@@ -65,6 +65,11 @@ Bytes readRegularFile(const std::string& path, std::uint64_t maxSize, std::strin
         got += static_cast<std::size_t>(n);
     }
     ::close(fd);
+}
+
+Bytes readRegularFile(const std::string& path, std::uint64_t maxSize, std::string_view tooLarge) {
+    Bytes data;
+    readRegularFileInto(path, data, maxSize, tooLarge);
     return data;
 }
 

@@ -21,4 +21,9 @@ Bytes readRegularFile(const std::string& path,
                       std::uint64_t maxSize = std::numeric_limits<std::uint64_t>::max(),
                       std::string_view tooLarge = "the file is too large");
 
+// The same into a buffer kept from file to file (its capacity is reused).
+void readRegularFileInto(const std::string& path, Bytes& data,
+                         std::uint64_t maxSize = std::numeric_limits<std::uint64_t>::max(),
+                         std::string_view tooLarge = "the file is too large");
+
 } // namespace lumigraf

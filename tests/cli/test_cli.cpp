@@ -1,4 +1,5 @@
 #include "platform/ImageIO.h"
+#include "support/CliRun.h"
 #include "support/TestSupport.h"
 
 #include <cstdlib>
@@ -12,40 +13,8 @@ using namespace lumigraf::test;
 
 namespace {
 
-struct CliRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string quote(const std::string& word) {
-    std::string quoted = "'";
-    for (char c : word) {
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return quoted + "'";
-}
-
-std::string slurp(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 CliRun cli(const std::vector<std::string>& args) {
-    TempDir dir;
-    std::string command = quote(LUMIGRAF_CLI);
-    for (const std::string& arg : args) {
-        command += " " + quote(arg);
-    }
-    command += " >" + quote(dir.file("out")) + " 2>" + quote(dir.file("err")) + " </dev/null";
-    const int raw = std::system(command.c_str());
-    CliRun run;
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    run.out = slurp(dir.file("out"));
-    run.err = slurp(dir.file("err"));
-    return run;
+    return runCli(args);
 }
 
 const std::string kSample =

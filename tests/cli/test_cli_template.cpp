@@ -1,3 +1,4 @@
+#include "support/CliRun.h"
 #include "support/TestSupport.h"
 
 #include <cstdlib>
@@ -12,44 +13,12 @@ using namespace lumigraf::test;
 
 namespace {
 
-struct CliRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string quote(const std::string& word) {
-    std::string quoted = "'";
-    for (char c : word) {
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return quoted + "'";
-}
-
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 void spill(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
 CliRun cli(const std::vector<std::string>& args) {
-    TempDir dir;
-    std::string command = quote(LUMIGRAF_CLI);
-    for (const std::string& arg : args) {
-        command += " " + quote(arg);
-    }
-    command += " >" + quote(dir.file("out")) + " 2>" + quote(dir.file("err")) + " </dev/null";
-    const int raw = std::system(command.c_str());
-    CliRun run;
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    run.out = slurp(dir.file("out"));
-    run.err = slurp(dir.file("err"));
-    return run;
+    return runCli(args);
 }
 
 const char* kDesign = R"({"layers": [

@@ -8,6 +8,7 @@
 #include "platform/Error.h"
 #include "platform/ImageIO.h"
 #include "platform/IniFile.h"
+#include "support/CliRun.h"
 #include "support/TestSupport.h"
 
 #include <cstdlib>
@@ -25,35 +26,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct CliRun {
-    int status = -1;
-    std::string err;
-};
-
-std::string quote(const std::string& word) {
-    std::string quoted = "'";
-    for (char c : word) {
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return quoted + "'";
-}
-
 // Status 124 when the command was still running after a minute.
 CliRun cli(const std::vector<std::string>& args) {
-    TempDir dir;
-    std::string command = "timeout -k 5 60 " + quote(LUMIGRAF_CLI);
-    for (const std::string& arg : args) {
-        command += " " + quote(arg);
-    }
-    command += " >/dev/null 2>" + quote(dir.file("err")) + " </dev/null";
-    const int raw = std::system(command.c_str());
-    CliRun run;
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    std::ifstream in(dir.file("err"));
-    std::stringstream text;
-    text << in.rdbuf();
-    run.err = text.str();
-    return run;
+    return runCli(args, "", 60);
 }
 
 void makeFifo(const std::string& path) {
