@@ -17,7 +17,7 @@ int dump(const std::vector<std::string>& words) {
     }
     // Fields only: the dump shows what the file holds, not what its pictures are.
     const LayerStack stack = loadDesignArg(words[0], LayerFiles::Leave);
-    std::cout << designJson(stack);
+    std::cout << designJson(stack, DesignPaths::AsStored);
     return kSuccess;
 }
 

@@ -93,7 +93,9 @@ const std::vector<Command>& allCommands() {
          "Usage: lumigraf-cli template dump FILE.WTL\n"
          "       lumigraf-cli template build DESIGN.json FILE.WTL\n"
          "\n"
-         "dump prints the layers of a template (or of a JSON design) as a JSON design.\n"
+         "dump prints the layers of a template (or of a JSON design) as a JSON design,\n"
+         "with \"paths\": \"as stored\": its file names stay exactly as the template\n"
+         "holds them.\n"
          "build writes the layers of a JSON design (or of a template) as a template;\n"
          "the file is replaced only once the whole template is written. A dump built\n"
          "again gives the same bytes.\n"
@@ -103,10 +105,11 @@ const std::vector<Command>& allCommands() {
          "keys are the layer's fields by name (a dump shows every one); a key left out\n"
          "keeps a new layer's value. Flags are true or false, colours an integer with\n"
          "red in the low byte or \"#RRGGBB\". Relative file names are taken from the\n"
-         "design's folder. A template cannot hold a layer that is switched off\n"
-         "(\"Enabled\": false) or a resize by WidthPercent/HeightPercent; build refuses\n"
-         "them. Template paths into an Example, Texture or pattern folder are read as\n"
-         "paths into this program's folder.\n",
+         "design's folder (Windows paths such as C:\\... never are). A template\n"
+         "cannot hold a layer that is switched off (\"Enabled\": false) or a resize by\n"
+         "WidthPercent/HeightPercent; build refuses them. Template paths into an\n"
+         "Example, Texture or pattern folder are read as paths into this program's\n"
+         "folder.\n",
          runTemplate},
         {"batch", "apply a watermark design to many pictures", batchHelp.c_str(), runBatch},
     };

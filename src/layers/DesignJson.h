@@ -22,7 +22,13 @@ namespace lumigraf {
 // an Error naming the layer's index and the key. No file is loaded.
 LayerStack parseDesignJson(std::string_view json, const std::string& designFolder);
 
+// How a design's file names are read: relative ones from the design's folder (what a
+// person writes), or exactly as they stand (what a template holds; "paths": "as
+// stored" at the top of the design). A Windows path ("C:\\...", "\\\\server\\...") is
+// never taken from the design's folder.
+enum class DesignPaths { RelativeToDesign, AsStored };
+
 // Every field of every layer, by name; parseDesignJson reads it back to the same bytes.
-std::string designJson(const LayerStack& stack);
+std::string designJson(const LayerStack& stack, DesignPaths paths = DesignPaths::RelativeToDesign);
 
 } // namespace lumigraf

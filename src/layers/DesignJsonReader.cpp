@@ -57,6 +57,15 @@ std::string shown(const QJsonValue& value) {
     return text;
 }
 
+// "C:\\photos\\logo.png", "d:/logo.png", "\\\\server\\share\\logo.png": written on another
+// system, and moved into this one's folders only when a template is opened.
+bool isWindowsAbsolute(const std::string& path) {
+    const auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+    return (path.size() >= 3 && letter(path[0]) && path[1] == ':' &&
+            (path[2] == '\\' || path[2] == '/')) ||
+           path.rfind("\\\\", 0) == 0;
+}
+
 // Reads the keys of one layer object; every refusal names the layer and the key.
 class LayerReader {
 public:
@@ -164,7 +173,8 @@ public:
     std::string path(const std::string& key, const QJsonValue& value,
                      const std::string& folder) const {
         const std::string text = string(key, value);
-        if (text.empty() || folder.empty() || std::filesystem::path(text).is_absolute()) {
+        if (text.empty() || folder.empty() || std::filesystem::path(text).is_absolute() ||
+            isWindowsAbsolute(text)) {
             return text;
         }
         return (std::filesystem::path(folder) / text).lexically_normal().string();
@@ -376,9 +386,20 @@ LayerStack parseDesignJson(std::string_view json, const std::string& designFolde
     }
     const QJsonObject top = document.object();
     for (auto it = top.begin(); it != top.end(); ++it) {
-        if (it.key() != QStringLiteral("layers")) {
+        if (it.key() != QStringLiteral("layers") && it.key() != QStringLiteral("paths")) {
             throw Error("unknown key \"" + it.key().toStdString() +
-                        "\": a design holds only \"layers\"");
+                        "\": a design holds only \"layers\" and \"paths\"");
+        }
+    }
+    // A dumped template keeps its paths as the template stores them, so that building
+    // it again gives the same template.
+    std::string folder = designFolder;
+    if (const QJsonValue paths = top.value(QStringLiteral("paths")); !paths.isUndefined()) {
+        if (paths == QJsonValue(QStringLiteral("as stored"))) {
+            folder.clear();
+        } else if (paths != QJsonValue(QStringLiteral("relative to the design"))) {
+            throw Error("\"paths\" must be \"as stored\" or \"relative to the design\", got " +
+                        shown(paths));
         }
     }
     const QJsonValue layers = top.value(QStringLiteral("layers"));
@@ -389,7 +410,7 @@ LayerStack parseDesignJson(std::string_view json, const std::string& designFolde
     LayerStack stack;
     const QJsonArray array = layers.toArray();
     for (qsizetype i = 0; i < array.size(); ++i) {
-        stack.push_back(readLayer(array[i], static_cast<std::size_t>(i), designFolder));
+        stack.push_back(readLayer(array[i], static_cast<std::size_t>(i), folder));
     }
     return stack;
 }

@@ -165,8 +165,10 @@ std::string layerJson(const TLayer& layer) {
 
 } // namespace
 
-std::string designJson(const LayerStack& stack) {
-    std::string out = "{\n  \"layers\": [";
+std::string designJson(const LayerStack& stack, DesignPaths paths) {
+    std::string out = paths == DesignPaths::AsStored
+                          ? "{\n  \"paths\": \"as stored\",\n  \"layers\": ["
+                          : "{\n  \"layers\": [";
     for (std::size_t i = 0; i < stack.size(); ++i) {
         out += (i ? ",\n" : "\n") + layerJson(*stack[i]);
     }

@@ -1,3 +1,6 @@
+#include "layers/FrameLayer.h"
+#include "layers/ImageLayer.h"
+#include "layers/TemplateFile.h"
 #include "support/CliRun.h"
 #include "support/TestSupport.h"
 
@@ -115,4 +118,37 @@ TEST(CliTemplate, RefusedDesignsExitWithOneAndWriteNothing) {
     spill(dir.file("design.json"), "{\"layers\": [{\"kind\": \"tex\"}]}");
     EXPECT_EQ(cli({"template", "build", dir.file("design.json"), dir.file("kept.wtl")}).status, 1);
     EXPECT_EQ(slurp(dir.file("kept.wtl")), "old");
+}
+
+// A template made on another system keeps its paths through a dump and a build: they
+// are moved into this system's folders only where a template is opened to be drawn.
+TEST(CliTemplate, PathsOfATemplateSurviveADumpAndABuild) {
+    TempDir dir;
+    LayerStack stack;
+    auto image = std::make_unique<TImageLayer>();
+    image->FileName = "C:\\Users\\J\u00fcrgen\\Pictures\\logo.png";
+    stack.push_back(std::move(image));
+    auto frame = std::make_unique<TFrameLayer>();
+    frame->TextureFile = "textures\\oak.jpg";
+    frame->PatternFile = "\\\\server\\share\\gold.kvo";
+    stack.push_back(std::move(frame));
+    auto second = std::make_unique<TImageLayer>();
+    second->FileName = "logos/mark.png";
+    stack.push_back(std::move(second));
+    saveTemplate(stack, dir.file("other.WTL"));
+
+    const CliRun dumped = cli({"template", "dump", dir.file("other.WTL")});
+    ASSERT_EQ(dumped.status, 0) << dumped.err;
+    spill(dir.file("other.json"), dumped.out);
+    const CliRun built = cli({"template", "build", dir.file("other.json"), dir.file("back.WTL")});
+    ASSERT_EQ(built.status, 0) << built.err;
+    EXPECT_EQ(readBytes(dir.file("back.WTL")), readBytes(dir.file("other.WTL")));
+
+    // Written by a person, a relative path is the design folder's; a Windows one is not.
+    spill(dir.file("mine.json"), R"({"layers": [{"kind": "image", "FileName": "logo.png"},
+        {"kind": "image", "FileName": "D:\\marks\\logo.png"}]})");
+    ASSERT_EQ(cli({"template", "build", dir.file("mine.json"), dir.file("mine.WTL")}).status, 0);
+    const LayerStack mine = readTemplateFile(dir.file("mine.WTL"), std::nullopt);
+    EXPECT_EQ(dynamic_cast<const TImageLayer&>(*mine[0]).FileName, dir.file("logo.png"));
+    EXPECT_EQ(dynamic_cast<const TImageLayer&>(*mine[1]).FileName, "D:\\marks\\logo.png");
 }

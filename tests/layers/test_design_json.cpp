@@ -95,7 +95,9 @@ TEST(DesignJson, RefusalsNameTheLayerAndTheKey) {
         {layer(R"({"kind": "text", "WidthPercent": 50})"),
          R"(layer 0 (text): unknown key "WidthPercent")"},
         {R"({"layers": [], "version": 2})",
-         R"(unknown key "version": a design holds only "layers")"},
+         R"(unknown key "version": a design holds only "layers" and "paths")"},
+        {R"({"layers": [], "paths": "wherever"})",
+         R"("paths" must be "as stored" or "relative to the design", got "wherever")"},
         // wrong types
         {layer(R"({"kind": "text", "Alpha": "high"})"),
          R"(layer 0 (text): "Alpha" must be an integer, got "high")"},
