@@ -9,11 +9,6 @@ namespace lumigraf::imagelist {
 // the list finds a picture it holds whatever the case it is named in.
 std::string foldCase(std::string_view text);
 
-// File names in the order a file manager lists them: letters without regard to
-// case, runs of digits by their value ("img2" before "img10"); names equal that way
-// are ordered by their bytes, so the order is total.
-bool naturalLess(std::string_view a, std::string_view b);
-
 // A name or path as a list row shows it: whole up to 60 characters, else its first
 // 57 characters followed by "...". Characters, not bytes, are counted.
 std::string shortenForRow(std::string_view text);

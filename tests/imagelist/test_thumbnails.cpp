@@ -6,6 +6,7 @@
 #include "output/PictureFiles.h"
 #include "platform/Error.h"
 #include "platform/ImageIO.h"
+#include "platform/PictureFolder.h"
 #include "support/TestSupport.h"
 
 #include <algorithm>
@@ -57,7 +58,9 @@ TEST(PictureKinds, WholeExtensionsOfEveryReadableFormat) {
         }
     }
     // Add Folder of the batch takes exactly these.
-    std::sort(expectedPaths.begin(), expectedPaths.end(), lumigraf::naturalLess);
+    std::sort(
+        expectedPaths.begin(), expectedPaths.end(),
+        [](const std::string& a, const std::string& b) { return lumigraf::naturalLess(a, b); });
     EXPECT_EQ(folderPictures(dir.path().string()), expectedPaths);
 }
 
@@ -79,15 +82,34 @@ TEST(PictureKinds, AddFilesFiltersInTheirOrder) {
 
 TEST(TextRules, FileManagerOrder) {
     const std::vector<std::string> sorted = {
-        "a.jpg",      "B.jpg",      "c.jpg",      "img01.jpg",  "img1.jpg",  "IMG2.jpg",
+        "a.jpg",      "B.jpg",      "c.jpg",      "img1.jpg",   "img01.jpg", "IMG2.jpg",
         "img10.jpg",  "img10a.jpg", "img10b.jpg", "img100.jpg", "zebra.jpg",
         "Ölbild.jpg", // letters beyond ASCII follow by their code
     };
     for (std::size_t i = 0; i < sorted.size(); ++i) {
         for (std::size_t j = 0; j < sorted.size(); ++j) {
-            EXPECT_EQ(naturalLess(sorted[i], sorted[j]), i < j) << sorted[i] << " " << sorted[j];
+            EXPECT_EQ(lumigraf::naturalLess(sorted[i], sorted[j]), i < j)
+                << sorted[i] << " " << sorted[j];
         }
     }
+}
+
+// The desktop's Add Folder and the command line's folder argument list one folder
+// in one order, so a rename layer numbers its pictures alike.
+TEST(TextRules, BothListsOrderAFolderAlike) {
+    TempDir dir;
+    const std::vector<std::string> order = {"img-4.jpg", "img1.jpg",  "img01.jpg", "img2.jpg",
+                                            "Img5.jpg",  "img10.jpg", "IMG_3.jpg"};
+    for (const char* name :
+         {"img1.jpg", "img01.jpg", "img2.jpg", "img10.jpg", "IMG_3.jpg", "img-4.jpg", "Img5.jpg"}) {
+        lumigraf::test::writeBytes(dir.file(name), {});
+    }
+    EXPECT_EQ(folderFiles(dir.path().string()), order);
+    std::vector<std::string> paths;
+    for (const std::string& name : order) {
+        paths.push_back(dir.file(name));
+    }
+    EXPECT_EQ(folderPictures(dir.path().string()), paths);
 }
 
 TEST(TextRules, FoldedPathsMatchWhateverTheCase) {

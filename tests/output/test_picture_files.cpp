@@ -1,5 +1,6 @@
 #include "output/OutputNaming.h"
 #include "output/PictureFiles.h"
+#include "platform/PictureFolder.h"
 #include "support/TestSupport.h"
 
 #include <fstream>
@@ -37,9 +38,11 @@ TEST(PictureFiles, FolderAddsItsOwnPicturesOnceEach) {
     const std::vector<std::string> found = folderPictures(dir.path().string());
     EXPECT_EQ(found, (std::vector<std::string>{dir.file("a.JPG"), dir.file("b.png")}));
 
+    // Names that differ in letter case are two files here.
     std::vector<std::string> list = {dir.file("A.jpg")};
-    EXPECT_EQ(addPictures(list, found), 1); // a.JPG is A.jpg to the list
+    EXPECT_EQ(addPictures(list, found), 2);
     EXPECT_EQ(addPictures(list, found), 0);
+    EXPECT_EQ(addPictures(list, {dir.path().string() + "/./b.png"}), 0);
 }
 
 TEST(OutputNaming, PathsWithAndWithoutRenameAndTargetExtension) {
