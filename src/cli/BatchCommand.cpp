@@ -35,111 +35,14 @@ struct BatchArgs {
 };
 
 OutputFormat parseFormat(const std::string& value) {
-    static const std::vector<std::pair<std::string, OutputFormat>> kFormats = {
-        {"keep", OutputFormat::Keep}, {"jpg", OutputFormat::Jpeg}, {"bmp", OutputFormat::Bmp},
-        {"tga", OutputFormat::Tga},   {"gif", OutputFormat::Gif},  {"tif", OutputFormat::Tiff},
-        {"pcx", OutputFormat::Pcx},   {"png", OutputFormat::Png},  {"ico", OutputFormat::Ico}};
-    for (const auto& [name, format] : kFormats) {
-        if (value == name) {
-            return format;
+    std::string names;
+    for (const OutputFormatEntry& entry : outputFormats()) {
+        if (value == entry.name) {
+            return entry.format;
         }
+        names += (names.empty() ? "" : ", ") + std::string(entry.name);
     }
-    throw UsageError("--format takes keep, jpg, bmp, tga, gif, tif, pcx, png or ico, not \"" +
-                     value + "\"");
-}
-
-const char* formatName(OutputFormat format) {
-    static constexpr const char* kNames[] = {"keep", "jpg", "bmp", "tga", "gif",
-                                             "tif",  "pcx", "png", "ico"};
-    return kNames[static_cast<int>(format)];
-}
-
-// Fills the chosen format's option group from the writer options given, refusing
-// options and depths the group does not offer.
-void applyGroup(OutputSettings& s, const WriteOptions& o, const std::set<std::string>& given) {
-    std::set<std::string> allowed;
-    const auto bitsOf = [&](std::initializer_list<int> choices) {
-        if (given.count("--bits") &&
-            std::find(choices.begin(), choices.end(), o.bits) == choices.end()) {
-            std::string list;
-            for (int c : choices) {
-                list += (list.empty() ? "" : ", ") + std::to_string(c);
-            }
-            throw UsageError(std::string("--format ") + formatName(s.format) + " takes --bits " +
-                             list);
-        }
-        return given.count("--bits") ? o.bits : 0;
-    };
-    switch (s.format) {
-    case OutputFormat::Jpeg:
-        allowed = {"--quality"};
-        s.jpegQuality = o.quality;
-        break;
-    case OutputFormat::Bmp: {
-        allowed = {"--bits", "--dither"};
-        const int bits = bitsOf({1, 4, 8, 24});
-        if (o.dither == Dither::FloydSteinberg || (o.dither == Dither::Stucki && bits != 1)) {
-            throw UsageError("--format bmp dithers only black and white: --bits 1 --dither stucki");
-        }
-        s.bmp = bits == 1   ? (o.dither == Dither::Stucki ? BmpColours::BlackWhiteDithered
-                                                          : BmpColours::BlackWhite)
-                : bits == 4 ? BmpColours::Colours16
-                : bits == 8 ? BmpColours::Colours256
-                            : BmpColours::TrueColour;
-        break;
-    }
-    case OutputFormat::Tga: {
-        allowed = {"--bits", "--rle"};
-        const int bits = bitsOf({1, 8, 24});
-        s.tga = bits == 1   ? TgaColours::Monochrome
-                : bits == 8 ? TgaColours::Colours256
-                            : TgaColours::TrueColour;
-        s.tgaCompression = o.rle;
-        break;
-    }
-    case OutputFormat::Gif: {
-        allowed = {"--bits", "--transparent"};
-        const int bits = bitsOf({1, 4, 8});
-        s.gif = bits == 1   ? GifColours::Monochrome
-                : bits == 4 ? GifColours::Colours16
-                            : GifColours::Colours256;
-        s.gifTransparent = o.transparent.has_value();
-        s.gifTransparentColour = o.transparent.value_or(Rgb{255, 255, 255});
-        break;
-    }
-    case OutputFormat::Tiff: {
-        allowed = {"--bits", "--compression"};
-        const int bits = bitsOf({1, 8, 24});
-        s.tiff = bits == 1   ? TiffColours::Monochrome
-                 : bits == 8 ? TiffColours::Colours256
-                             : TiffColours::TrueColour;
-        s.tiffCompression = o.compression == Compression::Lzw       ? TiffCompression::Lzw
-                            : o.compression == Compression::Jpeg    ? TiffCompression::Jpeg
-                            : o.compression == Compression::Deflate ? TiffCompression::Zip
-                                                                    : TiffCompression::None;
-        break;
-    }
-    case OutputFormat::Ico: {
-        allowed = {"--bits", "--icon-size", "--transparent"};
-        const int bits = bitsOf({4, 8, 24, 32});
-        s.ico = bits == 4                  ? IcoColours::Colours16
-                : bits == 24 || bits == 32 ? IcoColours::TrueColour
-                                           : IcoColours::Colours256;
-        s.icoSize = o.iconSize;
-        s.icoTransparent = o.transparent.has_value();
-        s.icoTransparentColour = o.transparent.value_or(Rgb{255, 255, 255});
-        break;
-    }
-    case OutputFormat::Keep:
-    case OutputFormat::Pcx:
-    case OutputFormat::Png:
-        break;
-    }
-    for (const std::string& option : given) {
-        if (!allowed.count(option)) {
-            throw UsageError(option + " does not apply to --format " + formatName(s.format));
-        }
-    }
+    throw UsageError("--format takes " + names + ", not \"" + value + "\"");
 }
 
 int parseJobs(const std::string& value) {
@@ -173,10 +76,11 @@ BatchArgs parseArgs(std::vector<std::string> words) {
     static const std::vector<std::string> kWriterOptions = {
         "--quality",     "--bits",      "--dither", "--compression",
         "--transparent", "--icon-size", "--rle"};
-    std::set<std::string> given;
+    std::vector<std::string> given; // without their dashes
     for (const std::string& word : words) {
-        if (std::find(kWriterOptions.begin(), kWriterOptions.end(), word) != kWriterOptions.end()) {
-            given.insert(word);
+        if (std::find(kWriterOptions.begin(), kWriterOptions.end(), word) != kWriterOptions.end() &&
+            std::find(given.begin(), given.end(), word.substr(2)) == given.end()) {
+            given.push_back(word.substr(2));
         }
     }
     const WriteOptions writer = takeWriteOptions(words);
@@ -236,7 +140,11 @@ BatchArgs parseArgs(std::vector<std::string> words) {
     }
     args.design = positional.front();
     args.inputs.assign(positional.begin() + 1, positional.end());
-    applyGroup(args.settings, writer, given);
+    try {
+        applyWriteOptions(args.settings, writer, given);
+    } catch (const Error& e) {
+        throw UsageError(e.what());
+    }
     return args;
 }
 

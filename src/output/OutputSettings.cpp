@@ -1,11 +1,127 @@
 #include "OutputSettings.h"
 
+#include "platform/Error.h"
+
+#include <algorithm>
+
 namespace lumigraf {
 
+const std::vector<OutputFormatEntry>& outputFormats() {
+    static const std::vector<OutputFormatEntry> entries = {
+        {OutputFormat::Keep, "Keep Original Format", "", "keep", {}, {}},
+        {OutputFormat::Jpeg, "JPEG Bitmap (*.jpg)", "jpg", "jpg", {"quality"}, {}},
+        {OutputFormat::Bmp,
+         "Windows Bitmap (*.bmp)",
+         "bmp",
+         "bmp",
+         {"bits", "dither"},
+         {24, 1, 4, 8}},
+        {OutputFormat::Tga, "Targa Bitmap (*.tga)", "tga", "tga", {"bits", "rle"}, {24, 1, 8}},
+        {OutputFormat::Gif,
+         "CompuServe Bitmap (*.gif)",
+         "gif",
+         "gif",
+         {"bits", "transparent"},
+         {8, 1, 4}},
+        {OutputFormat::Tiff,
+         "TIFF Bitmap (*.tif)",
+         "tif",
+         "tif",
+         {"bits", "compression"},
+         {24, 1, 8}},
+        {OutputFormat::Pcx, "PaintBrush (*.pcx)", "pcx", "pcx", {}, {}},
+        {OutputFormat::Png, "Portable Network Graphics (*.png)", "png", "png", {}, {}},
+        {OutputFormat::Ico,
+         "Windows Icon (*.ico)",
+         "ico",
+         "ico",
+         {"bits", "icon-size", "transparent"},
+         {8, 4, 24, 32}},
+    };
+    return entries;
+}
+
+const OutputFormatEntry& outputFormat(OutputFormat format) {
+    return outputFormats()[static_cast<std::size_t>(format)];
+}
+
 std::string targetExtension(OutputFormat format) {
-    static constexpr std::array<const char*, 9> kExtensions = {"",    "jpg", "bmp", "tga", "gif",
-                                                               "tif", "pcx", "png", "ico"};
-    return kExtensions[static_cast<std::size_t>(format)];
+    return outputFormat(format).extension;
+}
+
+void applyWriteOptions(OutputSettings& s, const WriteOptions& o,
+                       const std::vector<std::string>& given) {
+    const OutputFormatEntry& entry = outputFormat(s.format);
+    const auto isGiven = [&](const char* option) {
+        return std::find(given.begin(), given.end(), option) != given.end();
+    };
+    for (const std::string& option : given) {
+        if (std::find(entry.options.begin(), entry.options.end(), option) == entry.options.end()) {
+            throw Error("--" + option + " does not apply to --format " + entry.name);
+        }
+    }
+    int bits = entry.bits.empty() ? 0 : entry.bits.front();
+    if (isGiven("bits")) {
+        if (std::find(entry.bits.begin(), entry.bits.end(), o.bits) == entry.bits.end()) {
+            std::vector<int> offered = entry.bits;
+            std::sort(offered.begin(), offered.end());
+            std::string list;
+            for (int b : offered) {
+                list += (list.empty() ? "" : ", ") + std::to_string(b);
+            }
+            throw Error(std::string("--format ") + entry.name + " takes --bits " + list);
+        }
+        bits = o.bits;
+    }
+    switch (s.format) {
+    case OutputFormat::Jpeg:
+        s.jpegQuality = o.quality;
+        break;
+    case OutputFormat::Bmp:
+        if (o.dither == Dither::FloydSteinberg || (o.dither == Dither::Stucki && bits != 1)) {
+            throw Error("--format bmp dithers only black and white: --bits 1 --dither stucki");
+        }
+        s.bmp = bits == 1   ? (o.dither == Dither::Stucki ? BmpColours::BlackWhiteDithered
+                                                          : BmpColours::BlackWhite)
+                : bits == 4 ? BmpColours::Colours16
+                : bits == 8 ? BmpColours::Colours256
+                            : BmpColours::TrueColour;
+        break;
+    case OutputFormat::Tga:
+        s.tga = bits == 1   ? TgaColours::Monochrome
+                : bits == 8 ? TgaColours::Colours256
+                            : TgaColours::TrueColour;
+        s.tgaCompression = o.rle;
+        break;
+    case OutputFormat::Gif:
+        s.gif = bits == 1   ? GifColours::Monochrome
+                : bits == 4 ? GifColours::Colours16
+                            : GifColours::Colours256;
+        s.gifTransparent = o.transparent.has_value();
+        s.gifTransparentColour = o.transparent.value_or(Rgb{255, 255, 255});
+        break;
+    case OutputFormat::Tiff:
+        s.tiff = bits == 1   ? TiffColours::Monochrome
+                 : bits == 8 ? TiffColours::Colours256
+                             : TiffColours::TrueColour;
+        s.tiffCompression = o.compression == Compression::Lzw       ? TiffCompression::Lzw
+                            : o.compression == Compression::Jpeg    ? TiffCompression::Jpeg
+                            : o.compression == Compression::Deflate ? TiffCompression::Zip
+                                                                    : TiffCompression::None;
+        break;
+    case OutputFormat::Ico:
+        s.ico = bits == 4                  ? IcoColours::Colours16
+                : bits == 24 || bits == 32 ? IcoColours::TrueColour
+                                           : IcoColours::Colours256;
+        s.icoSize = o.iconSize;
+        s.icoTransparent = o.transparent.has_value();
+        s.icoTransparentColour = o.transparent.value_or(Rgb{255, 255, 255});
+        break;
+    case OutputFormat::Keep:
+    case OutputFormat::Pcx:
+    case OutputFormat::Png:
+        break;
+    }
 }
 
 std::optional<WriteOptions> entryWriteOptions(const OutputSettings& s,

@@ -6,17 +6,29 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace lumigraf {
 
 // The entries of the output dialog's format list, in its order.
 enum class OutputFormat { Keep, Jpeg, Bmp, Tga, Gif, Tiff, Pcx, Png, Ico };
-inline constexpr std::array<const char*, 9> kOutputFormatTexts = {
-    "Keep Original Format",      "JPEG Bitmap (*.jpg)",
-    "Windows Bitmap (*.bmp)",    "Targa Bitmap (*.tga)",
-    "CompuServe Bitmap (*.gif)", "TIFF Bitmap (*.tif)",
-    "PaintBrush (*.pcx)",        "Portable Network Graphics (*.png)",
-    "Windows Icon (*.ico)"};
+
+// What an entry is: its caption in the list, the extension it gives every output
+// (without the dot; "" for Keep, which keeps each picture's own), its short name on
+// the command line, and the options of its group, as the writer options that set them.
+struct OutputFormatEntry {
+    OutputFormat format;
+    const char* caption;
+    const char* extension;
+    const char* name;
+    std::vector<std::string> options; // of "bits", "dither", "quality", "compression",
+                                      // "rle", "icon-size", "transparent"
+    std::vector<int> bits;            // the depths the group offers; the first is its default
+};
+
+// Every entry, in list order (index = the OutputFormat value).
+const std::vector<OutputFormatEntry>& outputFormats();
+const OutputFormatEntry& outputFormat(OutputFormat format);
 
 // The extension an entry gives every output, without the dot; "" for Keep.
 std::string targetExtension(OutputFormat format);
@@ -54,5 +66,12 @@ std::optional<WriteOptions> entryWriteOptions(const OutputSettings& settings,
                                               const std::string& outputExtension);
 // The one-frame GIF written from a GIF source: the GIF group's depth and colour.
 WriteOptions gifGroupWriteOptions(const OutputSettings& settings);
+
+// The other way round: sets the chosen entry's group (settings.format) from writer
+// options, as far as the group offers them; `given` names the options that were set
+// (an option not given keeps the group's default). Throws Error saying what the
+// group does not offer.
+void applyWriteOptions(OutputSettings& settings, const WriteOptions& options,
+                       const std::vector<std::string>& given);
 
 } // namespace lumigraf
