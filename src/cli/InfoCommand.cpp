@@ -1,5 +1,5 @@
 #include "Command.h"
-#include "Json.h"
+#include "platform/JsonText.h"
 #include "platform/Error.h"
 #include "platform/ImageIO.h"
 #include "platform/exif/Exif.h"

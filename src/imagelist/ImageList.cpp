@@ -5,6 +5,7 @@
 #include "SummaryPipeline.h"
 #include "TextRules.h"
 #include "Thumbnail.h"
+#include "platform/PathText.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -24,18 +25,6 @@ bool isDirectory(const std::string& path) {
 bool isFile(const std::string& path) {
     std::error_code error;
     return fs::is_regular_file(path, error);
-}
-
-std::string withSlash(std::string folder) {
-    if (folder.empty() || folder.back() != '/') {
-        folder += '/';
-    }
-    return folder;
-}
-
-std::string folderOf(const std::string& path) {
-    const std::size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
 std::string sizeText(int width, int height) {

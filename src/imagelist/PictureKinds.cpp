@@ -51,10 +51,6 @@ std::string typeOf(std::string_view fileName) {
     return extension.empty() ? std::string() : upper(extension.substr(1));
 }
 
-std::string fileNameOf(std::string_view path) {
-    return std::string(path.substr(path.find_last_of('/') + 1));
-}
-
 const std::vector<FileFilter>& addFilesFilters() {
     static const std::vector<FileFilter> filters = {
         filter("All Bitmap (*.bmp;*.jpg;*.jpeg;*.jp2;*.gif;*.tga;*.png;*.tif;*.tiff;*.psd;*.pcx;"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/PathText.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,9 +14,6 @@ bool isPictureName(std::string_view fileName);
 
 // The extension of a file name upper-cased, without the dot ("JPG"); empty when none.
 std::string typeOf(std::string_view fileName);
-
-// The file-name part of a path.
-std::string fileNameOf(std::string_view path);
 
 // One filter of the Add Files dialog: its caption and the patterns it matches.
 struct FileFilter {

@@ -6,6 +6,7 @@
 #include "SimpleLayers.h"
 #include "TextLayer.h"
 #include "platform/Error.h"
+#include "platform/JsonText.h"
 
 #include <QString>
 #include <algorithm>
@@ -18,29 +19,7 @@ namespace lumigraf {
 namespace {
 
 std::string quoted(const std::string& raw) {
-    // Invalid UTF-8 becomes U+FFFD, so the output always parses.
-    const std::string text = QString::fromStdString(raw).toStdString();
-    std::string out = "\"";
-    for (const char c : text) {
-        const auto u = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (c == '\n') {
-            out += "\\n";
-        } else if (c == '\r') {
-            out += "\\r";
-        } else if (c == '\t') {
-            out += "\\t";
-        } else if (u < 0x20) {
-            char buffer[8];
-            std::snprintf(buffer, sizeof buffer, "\\u%04x", u);
-            out += buffer;
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
+    return jsonString(raw);
 }
 
 // Non-finite numbers have no JSON form: they are written as strings, which the reader

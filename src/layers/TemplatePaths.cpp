@@ -21,7 +21,8 @@ std::vector<std::size_t> separators(const std::string& path) {
     return positions;
 }
 
-std::string withSlash(std::string folder) {
+// A folder with a separator at its end, "/" or a Windows one.
+std::string withSeparator(std::string folder) {
     if (folder.empty() || !isSeparator(folder.back())) {
         folder += '/';
     }
@@ -46,7 +47,7 @@ std::string relocateFromFolder(const std::string& path, const std::string& progr
     if (path.compare(before + 1, last - before - 1, folder) != 0) {
         return path;
     }
-    return withSlash(programFolder) + folder + "/" + path.substr(last + 1);
+    return withSeparator(programFolder) + folder + "/" + path.substr(last + 1);
 }
 
 } // namespace
@@ -61,7 +62,7 @@ std::string relocateImagePath(const std::string& path, const std::string& progra
     if (path.compare(third + 1, second - third - 1, "Example") != 0) {
         return path;
     }
-    return withSlash(programFolder) + slashed(path.substr(third + 1));
+    return withSeparator(programFolder) + slashed(path.substr(third + 1));
 }
 
 std::string relocateTexturePath(const std::string& path, const std::string& programFolder) {

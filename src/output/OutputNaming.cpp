@@ -8,13 +8,6 @@ namespace {
 
 constexpr std::size_t kShownNameLength = 40;
 
-std::string withSlash(std::string folder) {
-    if (!folder.empty() && folder.back() != '/') {
-        folder += '/';
-    }
-    return folder;
-}
-
 // Counts characters, not bytes, so that a cut never splits a UTF-8 sequence.
 std::size_t characterCount(const std::string& text) {
     return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
@@ -36,16 +29,6 @@ std::string firstCharacters(const std::string& text, std::size_t count) {
 }
 
 } // namespace
-
-std::string fileNameOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-std::string folderOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
 
 std::string lowerDottedExtension(const std::string& path) {
     const std::string name = fileNameOf(path);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/PathText.h"
+
 #include <optional>
 #include <string>
 
@@ -17,8 +19,6 @@ std::string outputPathFor(const std::string& source, Destination destination,
 
 // The extension of a path's file name in lower case with its dot, "" when none.
 std::string lowerDottedExtension(const std::string& path);
-std::string fileNameOf(const std::string& path);
-std::string folderOf(const std::string& path);
 
 // The overwrite question: the file name, cut to its first 40 characters and "..."
 // when longer, a line break, and "already exist,overwrite currently file?".

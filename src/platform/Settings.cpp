@@ -2,6 +2,7 @@
 
 #include "Error.h"
 #include "IniFile.h"
+#include "PathText.h"
 
 #include <array>
 #include <cstdlib>
@@ -16,13 +17,6 @@ namespace {
 
 constexpr std::string_view Section = "Setup";
 constexpr const char* FileName = "Setup.ini";
-
-std::string withSlash(std::string folder) {
-    if (folder.empty() || folder.back() != '/') {
-        folder += '/';
-    }
-    return folder;
-}
 
 // A folder we may write Setup.ini into: the folder itself and, when the file exists
 // already, the file too.

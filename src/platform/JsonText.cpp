@@ -1,9 +1,9 @@
-#include "Json.h"
+#include "JsonText.h"
 
 #include <cmath>
 #include <cstdio>
 
-namespace lumigraf::cli {
+namespace lumigraf {
 
 namespace {
 
@@ -94,4 +94,4 @@ std::string jsonNumber(double value) {
     return buffer;
 }
 
-} // namespace lumigraf::cli
+} // namespace lumigraf

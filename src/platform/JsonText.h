@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace lumigraf::cli {
+namespace lumigraf {
 
 // A JSON string literal. Invalid UTF-8 (EXIF texts are often Latin-1) becomes
 // U+FFFD so that the output always parses.
@@ -11,4 +11,4 @@ std::string jsonString(std::string_view text);
 // Shortest decimal text of a number that reads back to the same double.
 std::string jsonNumber(double value);
 
-} // namespace lumigraf::cli
+} // namespace lumigraf
