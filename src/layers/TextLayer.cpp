@@ -85,23 +85,19 @@ FontRequest request(const std::string& family, const TTextSettings& settings, in
         family, height, width, settings.Bold != 0, settings.Italic != 0, settings.Underline != 0};
 }
 
-} // namespace
+// The block's size: the text measured with the font at the original size, and the
+// box around it, scaled to the working picture.
+struct BlockSize {
+    int textWidth = 0;  // written back into the record
+    long long boxW = 0; // with room for the shadow's offset and its blur
+    long long boxH = 0;
+    int fontWidth = 0; // the font the block is drawn with
+    int fontHeight = 0;
+};
 
-FastBitmap TTextLayer::Apply(FastBitmap target, const RenderContext& context) const {
-    if (!fontEngineReady()) {
-        throw Error("text cannot be drawn: the font engine is not running");
-    }
-    TTextSettings settings = Settings;
-    const double scaleX = context.scaleX;
-    const double scaleY = context.scaleY;
-
-    std::vector<QString> lines;
-    for (const std::string& line : ExpandMacros(Lines, context.picture)) {
-        lines.push_back(QString::fromStdString(line));
-    }
-
-    // Measure with the font at the original size.
-    const TextFont measuring(request(FontName, settings, settings.FontWidth, settings.FontHeight));
+BlockSize measureBlock(const std::vector<QString>& lines, const std::string& fontName,
+                       const TTextSettings& settings, double scaleX, double scaleY) {
+    const TextFont measuring(request(fontName, settings, settings.FontWidth, settings.FontHeight));
     const int tmHeight = measuring.cellHeight();
     const int n = static_cast<int>(lines.size());
     long long w = 0;
@@ -128,39 +124,47 @@ FastBitmap TTextLayer::Apply(FastBitmap target, const RenderContext& context) co
     if (tmHeight > settings.LineSpacing) {
         h += tmHeight - settings.LineSpacing;
     }
-    settings.TextWidth = static_cast<std::int32_t>(w);
-
-    // The box leaves room for the shadow's offset and its blur.
+    BlockSize size;
+    size.textWidth = static_cast<std::int32_t>(w);
     const long long margin = 5LL + settings.ShadowDistance + 2LL * settings.ShadowSoftening;
-    long long boxW = w + margin;
-    long long boxH = h + margin;
-    int fontWidth = settings.FontWidth;
-    int fontHeight = settings.FontHeight;
+    size.boxW = w + margin;
+    size.boxH = h + margin;
+    size.fontWidth = settings.FontWidth;
+    size.fontHeight = settings.FontHeight;
     if (scaleX != 1 || scaleY != 1) {
-        settings.TextWidth = static_cast<std::int32_t>(roundEven(settings.TextWidth * scaleX));
-        boxW = roundEven((boxW - 5) * scaleX) + 5;
-        boxH = roundEven((boxH - 5) * scaleY) + 5;
-        fontWidth = static_cast<int>(roundEven(settings.FontWidth * scaleX));
-        fontHeight = static_cast<int>(roundEven(settings.FontHeight * scaleY));
+        size.textWidth = static_cast<std::int32_t>(roundEven(size.textWidth * scaleX));
+        size.boxW = roundEven((size.boxW - 5) * scaleX) + 5;
+        size.boxH = roundEven((size.boxH - 5) * scaleY) + 5;
+        size.fontWidth = static_cast<int>(roundEven(settings.FontWidth * scaleX));
+        size.fontHeight = static_cast<int>(roundEven(settings.FontHeight * scaleY));
     }
-    if (boxW <= 0 || boxH <= 0) {
-        return target; // a negative shadow distance ate the box
-    }
-    checkDimensions(boxW, boxH);
-    const TextFont font(request(FontName, settings, fontWidth, fontHeight));
+    return size;
+}
 
-    FastBitmap colour(static_cast<int>(boxW), static_cast<int>(boxH), FastBitmap::Uninitialized{});
-    FastBitmap mask(static_cast<int>(boxW), static_cast<int>(boxH));
+struct BlockPlanes {
+    FastBitmap colour;
+    FastBitmap mask;
+};
+
+// The block's colour and mask: shadow, text and per-line backgrounds drawn into a
+// box of the measured size.
+BlockPlanes drawBlock(const std::vector<QString>& lines, const std::string& fontName,
+                      const TTextSettings& settings, const BlockSize& size, double scaleY,
+                      bool draft) {
+    const TextFont font(request(fontName, settings, size.fontWidth, size.fontHeight));
+    BlockPlanes planes{FastBitmap(static_cast<int>(size.boxW), static_cast<int>(size.boxH),
+                                  FastBitmap::Uninitialized{}),
+                       FastBitmap(static_cast<int>(size.boxW), static_cast<int>(size.boxH))};
     if (settings.Background) {
-        colour.fill(0, 0, 0);
+        planes.colour.fill(0, 0, 0);
     } else {
         const Rgb fill = rgb(settings.Shadow ? settings.ShadowColor : settings.BackgroundColor);
-        colour.fill(fill.b, fill.g, fill.r);
+        planes.colour.fill(fill.b, fill.g, fill.r);
     }
 
     const int step = static_cast<int>(roundEven(settings.LineSpacing * scaleY));
     const std::vector<Glyphs> pieces =
-        layOut(lines, settings, font, settings.TextWidth, step, 2 * fontWidth);
+        layOut(lines, settings, font, size.textWidth, step, 2 * size.fontWidth);
     // Each piece is rasterised once and stamped at every offset it is drawn at.
     std::vector<GlyphCoverage> coverage;
     coverage.reserve(pieces.size());
@@ -174,37 +178,60 @@ FastBitmap TTextLayer::Apply(FastBitmap target, const RenderContext& context) co
 
     if (settings.Shadow) {
         for (std::size_t i = 0; i < pieces.size(); ++i) {
-            drawPiece(mask, font, pieces[i], coverage[i], settings.ShadowDistance,
+            drawPiece(planes.mask, font, pieces[i], coverage[i], settings.ShadowDistance,
                       settings.ShadowDistance, white, maskBackground);
         }
-        SoftenMask(mask, std::clamp<int>(settings.ShadowSoftening, 0, 10));
+        SoftenMask(planes.mask, std::clamp<int>(settings.ShadowSoftening, 0, 10));
     }
     const Rgb ink = rgb(settings.TextColor);
     for (std::size_t i = 0; i < pieces.size(); ++i) {
-        drawPiece(mask, font, pieces[i], coverage[i], 0, 0, white, maskBackground);
-        drawPiece(colour, font, pieces[i], coverage[i], 0, 0, ink, colourBackground);
-        if (!context.draft) {
+        drawPiece(planes.mask, font, pieces[i], coverage[i], 0, 0, white, maskBackground);
+        drawPiece(planes.colour, font, pieces[i], coverage[i], 0, 0, ink, colourBackground);
+        if (!draft) {
             // The colour under the glyphs' soft edges must be the text colour, not
             // what was behind them.
             static constexpr int kSpread[4][2] = {{-1, 0}, {1, 0}, {0, 1}, {0, -1}};
             for (const auto& offset : kSpread) {
-                drawPiece(colour, font, pieces[i], coverage[i], offset[0], offset[1], ink,
+                drawPiece(planes.colour, font, pieces[i], coverage[i], offset[0], offset[1], ink,
                           colourBackground);
             }
         }
     }
+    return planes;
+}
 
-    long long ww = boxW;
-    long long wh = boxH;
+} // namespace
+
+FastBitmap TTextLayer::Apply(FastBitmap target, const RenderContext& context) const {
+    if (!fontEngineReady()) {
+        throw Error("text cannot be drawn: the font engine is not running");
+    }
+    TTextSettings settings = Settings;
+    std::vector<QString> lines;
+    for (const std::string& line : ExpandMacros(Lines, context.picture)) {
+        lines.push_back(QString::fromStdString(line));
+    }
+
+    const BlockSize size = measureBlock(lines, FontName, settings, context.scaleX, context.scaleY);
+    settings.TextWidth = size.textWidth;
+    if (size.boxW <= 0 || size.boxH <= 0) {
+        return target; // a negative shadow distance ate the box
+    }
+    checkDimensions(size.boxW, size.boxH);
+    const BlockPlanes block =
+        drawBlock(lines, FontName, settings, size, context.scaleY, context.draft);
+
+    // Placing: the block at its size, or stretched to its share of the picture.
+    long long ww = size.boxW;
+    long long wh = size.boxH;
     FastBitmap drawnColour;
     FastBitmap drawnMask;
     if (settings.AutoResize) {
         ww = roundEven(target.width() * settings.AutoWidthRatio);
         wh = roundEven(ww * settings.AutoAspect);
-        drawnColour = stretched(colour, ww, wh);
-        drawnMask = stretched(mask, ww, wh);
+        drawnColour = stretched(block.colour, ww, wh);
+        drawnMask = stretched(block.mask, ww, wh);
     }
-
     Centre centre{settings.CenterX, settings.CenterY};
     if (context.observer) {
         if (auto anchored =
@@ -218,16 +245,17 @@ FastBitmap TTextLayer::Apply(FastBitmap target, const RenderContext& context) co
     drawing.alpha = settings.Alpha;
     drawing.angle = settings.Angle;
     drawing.tile = settings.Tile != 0;
-    drawing.tileSpacing = static_cast<int>(roundEven(settings.TileSpacing * scaleX));
+    drawing.tileSpacing = static_cast<int>(roundEven(settings.TileSpacing * context.scaleX));
     drawing.draft = context.draft;
     const bool stretchedBlock = settings.AutoResize != 0;
-    placeWatermark(target, colour, mask, stretchedBlock ? drawnColour : colour,
-                   stretchedBlock ? drawnMask : mask, drawing);
+    placeWatermark(target, block.colour, block.mask, stretchedBlock ? drawnColour : block.colour,
+                   stretchedBlock ? drawnMask : block.mask, drawing);
 
     if (context.observer) {
         context.observer->watermarkDrawn(
-            *this, WatermarkSize{settings.TextWidth, static_cast<int>(boxW), static_cast<int>(boxH),
-                                 static_cast<int>(ww), static_cast<int>(wh)});
+            *this,
+            WatermarkSize{settings.TextWidth, static_cast<int>(size.boxW),
+                          static_cast<int>(size.boxH), static_cast<int>(ww), static_cast<int>(wh)});
     }
     return target;
 }
