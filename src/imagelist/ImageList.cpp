@@ -49,12 +49,11 @@ ImageList::ImageList(ListSettings& settings, std::string appFolder, PictureSumma
       m_summarise(std::move(summarise)) {}
 
 int ImageList::indexOfPath(const std::string& path) const {
-    const std::string folded = foldCase(path);
-    if (!m_foldedPaths.contains(folded)) {
+    if (!m_paths.contains(path)) {
         return -1;
     }
     for (int i = 0; i < EntryCount(); ++i) {
-        if (m_entries[static_cast<std::size_t>(i)].foldedPath == folded) {
+        if (m_entries[static_cast<std::size_t>(i)].path == path) {
             return i;
         }
     }
@@ -103,8 +102,7 @@ void ImageList::append(const std::string& name, const std::string& path, Picture
     entry.thumbnail = makeThumbnail(summary.view, lightOutline);
     entry.exif = std::move(summary.exif);
     entry.date = entry.exif.DateTime;
-    entry.foldedPath = foldCase(path);
-    m_foldedPaths.insert(entry.foldedPath);
+    m_paths.insert(path);
     m_entries.push_back(std::move(entry));
 }
 
@@ -153,7 +151,7 @@ AddResult ImageList::AddFiles(const std::vector<std::string>& picked, ProgressSi
     for (std::size_t i = 0; i < picked.size(); ++i) {
         const std::string& path = picked[i];
         if (isFile(path) && isPictureName(fileNameOf(path)) && indexOfPath(path) < 0 &&
-            seen.insert(foldCase(path)).second) {
+            seen.insert(path).second) {
             candidateOf[i] = static_cast<int>(candidates.size());
             candidates.push_back(path);
         }
@@ -204,7 +202,7 @@ AddResult ImageList::AddFolder(const std::string& folder, ProgressSink& progress
         }
         ++pictures;
         const std::string path = base + names[i];
-        if (indexOfPath(path) < 0 && seen.insert(foldCase(path)).second) {
+        if (indexOfPath(path) < 0 && seen.insert(path).second) {
             // Only the folder's first file keeps the usual light outline.
             candidates.push_back({names[i], i == 0 ? kLightOutline : kFolderLightOutline});
             paths.push_back(path);
@@ -256,7 +254,7 @@ bool ImageList::RemoveSelected() {
     for (const std::string& path : paths) {
         const int index = indexOfPath(path);
         if (index >= 0) {
-            m_foldedPaths.erase(foldCase(path));
+            m_paths.erase(path);
             m_entries.erase(m_entries.begin() + index);
         }
     }
@@ -269,7 +267,7 @@ bool ImageList::RemoveSelected() {
 
 void ImageList::ClearList() {
     m_entries.clear();
-    m_foldedPaths.clear();
+    m_paths.clear();
     m_selection.clear();
 }
 

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <tuple>
 
 namespace lumigraf::imagelist {
 namespace {
@@ -59,6 +60,18 @@ TEST(PictureKinds, WholeExtensionsOfEveryReadableFormat) {
     // Add Folder of the batch takes exactly these.
     std::sort(expectedPaths.begin(), expectedPaths.end(), lumigraf::naturalLess);
     EXPECT_EQ(folderPictures(dir.path().string()), expectedPaths);
+}
+
+TEST(TextRules, PictureCountSaysHowManyAndHowManySelected) {
+    const std::tuple<int, int, const char*> cases[] = {
+        {41, 3, "41 pictures, 3 selected"},
+        {1, 1, "1 picture, 1 selected"},
+        {2, 0, "2 pictures, 0 selected"},
+        {0, 0, "No pictures"},
+    };
+    for (const auto& [pictures, selected, text] : cases) {
+        EXPECT_EQ(pictureCountText(pictures, selected), text);
+    }
 }
 
 TEST(PictureKinds, TypeIsTheUpperCasedExtension) {

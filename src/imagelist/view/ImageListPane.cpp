@@ -76,7 +76,10 @@ ImageListPane::ImageListPane(QWidget* mainWindow, ListSettings& settings, std::s
     m_exifViewer = new TForm8(mainWindow);
     m_exifViewer->setObjectName(QStringLiteral("Form8"));
 
-    connect(m_browser, &ThumbnailBrowser::previewRequested, this, [this] { LoadPreview(-1); });
+    connect(m_browser, &ThumbnailBrowser::previewRequested, this, [this] {
+        emit countsChanged(m_list.EntryCount(), static_cast<int>(m_list.Selection().size()));
+        LoadPreview(-1);
+    });
     connect(m_browser, &ThumbnailBrowser::editorRequested, this, [this] {
         if (m_hooks.openEditor) {
             m_hooks.openEditor();
@@ -110,6 +113,7 @@ void ImageListPane::showMessage(const std::string& message) {
 
 void ImageListPane::repaintList() {
     m_browser->refresh();
+    emit countsChanged(m_list.EntryCount(), static_cast<int>(m_list.Selection().size()));
 }
 
 void ImageListPane::scrollListBy(int pixels) {
@@ -245,6 +249,17 @@ void ImageListPane::previous() {
         repaintList();
         LoadPreview(-1);
     }
+}
+
+void ImageListPane::goTo(int row) {
+    if (m_browserModel.goTo(row)) {
+        repaintList();
+        LoadPreview(-1);
+    }
+}
+
+void ImageListPane::moveBy(int rows) {
+    goTo(std::max(m_list.currentPicture(), 0) + rows);
 }
 
 bool ImageListPane::LoadPreview(int k) {
