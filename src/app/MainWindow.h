@@ -40,8 +40,12 @@ public:
     QWidget& horizontalBarPlace() { return m_horizontalBarPlace; }
     QWidget& previewPlace() { return m_previewPlace; }
 
-    // Shows the indicator of column as on and the other three as off; nullopt: all off.
-    void showSortIndicator(std::optional<SortColumn> column);
+    // Shows the indicator of column as on, pointing up for an ascending sort and down
+    // for a descending one, and the other three as off; nullopt: all off.
+    void showSortIndicator(std::optional<SortColumn> column, bool ascending = true);
+
+    // The count beside the list.
+    void showPictureCount(int pictures, int selected);
 
     // A path handed over by a later start, and the path this start was given.
     void addHandedOverPicture(const QString& path);
@@ -71,7 +75,6 @@ private:
     void placeSortHeader(int index, SortColumn column, const char* pictureName,
                          const char* labelName, const QString& caption, int x);
     void sort(SortColumn column);
-    QRect listOnScreen() const;
 
     void addFiles();
     void addFolder();
@@ -126,6 +129,7 @@ private:
     TKvoButton m_sysMin{this};
     TKvoButton m_sysMax{this};
     ClickLabel m_sequenceLabel{this};
+    ClickLabel m_countLabel{this};
     std::array<TKvoImage, 4> m_sortPictures{TKvoImage{this}, TKvoImage{this}, TKvoImage{this},
                                             TKvoImage{this}};
     std::array<ClickLabel, 4> m_sortLabels{ClickLabel{this}, ClickLabel{this}, ClickLabel{this},
