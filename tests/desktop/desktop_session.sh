@@ -116,15 +116,16 @@ if [[ -n "$window_manager" ]]; then
     wait_until 20 "$window_manager to start" test -e "$work/wm-ready"
 fi
 
-# Pictures made here: three plain ones, then two whose names differ only in case.
-# Eight rows in all: four more than the list shows, so that the wheel scrolls it four
-# times before it reaches the end.
+# Pictures made here: three plain ones, two whose names differ only in case, and a
+# portrait photo stored sideways (EXIF Orientation 6). Nine rows in all: five more
+# than the list shows, so that the wheel scrolls it five times before the end.
 made=()
 for name in one two three Apple apple; do
-    convert -size 120x90 "plasma:" "$work/$name.jpg" 2>/dev/null ||
-        convert -size 120x90 xc:"#$(printf '%06x' $((RANDOM * 500)))" "$work/$name.jpg"
+    convert -size 120x90 "plasma:" "$work/$name.jpg"
     made+=("$work/$name.jpg")
 done
+cp "$(dirname "$0")/../fixtures/exif/canon-all-fields.jpg" "$work/sideways.jpg"
+made+=("$work/sideways.jpg")
 pictures+=("${made[@]}")
 
 # The main window is the program's only window of 842 x 528 pixels.
@@ -185,6 +186,14 @@ list_differs_from() {
 rows_are() {
     [[ $(selected_rows "$window") == "$1" ]]
 }
+# Whether the preview shows a picture taller than wide (the black around it trimmed).
+preview_is_portrait() {
+    grab_preview "$window" "$work/preview-now.png"
+    local size
+    size=$(convert "$work/preview-now.png" -bordercolor black -border 1 -fuzz 8% -trim -format '%w %h' info:)
+    ((${size% *} < ${size#* }))
+}
+preview_is_landscape() { ! preview_is_portrait; }
 preview_differs_from() {
     grab_preview "$window" "$work/preview-now.png"
     differs "$1" "$work/preview-now.png"
@@ -239,14 +248,27 @@ xdotool key --window "$window" Down
 wait_until 10 "the Down key to select the third row" rows_are "0 0 1"
 
 # The wheel over the list's lower right corner, a place that lies outside the list
-# were the window at the screen's origin: eight rows, four shown, so four notches
-# down each move the list (the fourth only if both Apple.jpg and apple.jpg are in).
+# were the window at the screen's origin: nine rows, four shown, so five notches
+# down each move the list (the fifth only if both Apple.jpg and apple.jpg are in).
 xdotool mousemove --window "$window" $((366 + 400)) $((148 + 200))
-for notch in 1 2 3 4; do
+for notch in 1 2 3 4 5; do
     grab_list "$window" "$work/list-before.png"
     xdotool click 5
     wait_until 10 "wheel notch $notch to scroll the list" list_differs_from "$work/list-before.png"
 done
+
+# Keys: End makes the last picture, the sideways portrait, current, and the preview
+# shows it upright; Delete removes it; Home goes back to the first row; Ctrl+A
+# selects every row.
+xdotool windowfocus --sync "$window" 2>/dev/null || true
+xdotool key --window "$window" End
+wait_until 10 "End to show the sideways portrait upright" preview_is_portrait
+xdotool key --window "$window" Delete
+wait_until 10 "Delete to remove the portrait" preview_is_landscape
+xdotool key --window "$window" Home
+wait_until 10 "Home to select the first row" rows_are "1 0 0"
+xdotool key --window "$window" ctrl+a
+wait_until 10 "Ctrl+A to select every row" rows_are "1 1 1"
 
 # A drag of the background (the strip above the buttons) moves the window by as much
 # as the mouse moved. A window manager starts its move when it has the pointer, so
@@ -264,7 +286,7 @@ Y=$((Y + 40))
 # The list still answers the wheel where it now is.
 xdotool mousemove --window "$window" $((366 + 400)) $((148 + 200))
 grab_list "$window" "$work/list-before.png"
-xdotool click 4
+xdotool click 5
 wait_until 10 "the wheel to scroll the moved window's list" list_differs_from "$work/list-before.png"
 
 # The close button in the top right corner ends the program.
