@@ -245,8 +245,9 @@ TEST(PictureSummary, ExifRecordComesFromTheHeaders) {
     EXPECT_EQ(summary.exif.DateTime, "2008-05-01 10:20:30");
     EXPECT_EQ(summary.exif.ISOSpeed, 400);
     EXPECT_EQ(summary.exif.Width, summary.width);
-    EXPECT_EQ(summary.width, 70); // ImageMagick's rose
-    EXPECT_EQ(summary.height, 46);
+    // ImageMagick's rose, stored 70 x 46 with Orientation 6: a portrait as shown.
+    EXPECT_EQ(summary.width, 46);
+    EXPECT_EQ(summary.height, 70);
 }
 
 TEST(PictureSummary, ShortenedExtensionLoadsByContent) {
