@@ -27,12 +27,28 @@ struct ImageEntry {
     TMyExif exif;
 };
 
+// Why an add left a file out.
+enum class SkipReason { NotAPicture, Unreadable, AlreadyListed };
+
+struct SkippedFile {
+    std::string name; // the file name, without its folder
+    SkipReason reason;
+    friend bool operator==(const SkippedFile&, const SkippedFile&) = default;
+};
+
 // What an add left for the window to do.
 struct AddResult {
     int added = 0;
     // The list was empty of selection and now shows its first entry: load the preview.
     bool selectionStarted = false;
+    // Files the add left out, in the order they were offered. Add Folder does not
+    // count the folder's other files (documents, sidecars) as left out.
+    std::vector<SkippedFile> skipped;
 };
+
+// The notice after an add that left files out: how many, the first few names with
+// the reason, lines separated by "\r"; empty when nothing was left out.
+std::string skippedNotice(const std::vector<SkippedFile>& skipped);
 
 enum class SortKey { Name, Type, Size, Date };
 

@@ -142,6 +142,56 @@ TEST_F(ImageListTest, FilesThatDoNotLoadOrHaveForeignExtensionsAreSkipped) {
     EXPECT_EQ(progress.steps, (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
 }
 
+TEST_F(ImageListTest, AddsTellWhichFilesTheyLeftOutAndWhy) {
+    writeBrokenPicture(dir.file("broken.jpg"));
+    picture("notes.txt");
+    const std::string good = picture("good.jpg");
+    RecordingProgress progress;
+    list.AddFiles({good}, progress);
+
+    const AddResult files = list.AddFiles({dir.file("broken.jpg"), dir.file("notes.txt"), good,
+                                           picture("new.jpg"), dir.file("missing.jpg")},
+                                          progress);
+    EXPECT_EQ(files.added, 1);
+    EXPECT_EQ(files.skipped, (std::vector<SkippedFile>{
+                                 {"broken.jpg", SkipReason::Unreadable},
+                                 {"notes.txt", SkipReason::NotAPicture},
+                                 {"good.jpg", SkipReason::AlreadyListed},
+                                 {"missing.jpg", SkipReason::Unreadable},
+                             }));
+
+    // The folder's documents are not counted; its pictures are.
+    const AddResult folder = list.AddFolder(dir.path().string(), progress);
+    EXPECT_EQ(folder.added, 0);
+    EXPECT_EQ(folder.skipped, (std::vector<SkippedFile>{
+                                  {"broken.jpg", SkipReason::Unreadable},
+                                  {"good.jpg", SkipReason::AlreadyListed},
+                                  {"new.jpg", SkipReason::AlreadyListed},
+                              }));
+
+    EXPECT_EQ(list.AddHandedOver(good).skipped,
+              (std::vector<SkippedFile>{{"good.jpg", SkipReason::AlreadyListed}}));
+    EXPECT_TRUE(list.AddHandedOver(picture("other.jpg")).skipped.empty());
+}
+
+TEST(SkippedNotice, SaysHowManyAndNamesTheFirstFewWithTheirReason) {
+    const std::vector<SkippedFile> one{{"notes.txt", SkipReason::NotAPicture}};
+    const std::vector<SkippedFile> five{
+        {"a.jpg", SkipReason::AlreadyListed}, {"b.jpg", SkipReason::Unreadable},
+        {"c.doc", SkipReason::NotAPicture},   {"d.jpg", SkipReason::Unreadable},
+        {"e.jpg", SkipReason::Unreadable},
+    };
+    const std::pair<std::vector<SkippedFile>, std::string> cases[] = {
+        {{}, ""},
+        {one, "1 file was not added:\rnotes.txt (not a picture this program reads)"},
+        {five, "5 files were not added:\ra.jpg (already in the list)\rb.jpg (cannot be read)"
+               "\rc.doc (not a picture this program reads)\rand 2 more"},
+    };
+    for (const auto& [skipped, notice] : cases) {
+        EXPECT_EQ(skippedNotice(skipped), notice);
+    }
+}
+
 TEST_F(ImageListTest, CancelStopsBeforeTheNextFileAndKeepsWhatWasAdded) {
     std::vector<std::string> paths;
     for (int i = 0; i < 40; ++i) {

@@ -120,13 +120,19 @@ void ImageListPane::scrollListBy(int pixels) {
     m_browser->scrollBy(pixels);
 }
 
-void ImageListPane::finishAdd(const AddResult& result) {
+void ImageListPane::finishAdd(const AddResult& result, bool tellSkipped) {
     repaintList();
     if (result.selectionStarted) {
         LoadPreview(-1);
     }
     repaintList();
     emit listChanged();
+    // A hand-over comes from another program, one file at a time, often while the
+    // user looks elsewhere: only the add dialogs answer with a notice.
+    const std::string notice = tellSkipped ? skippedNotice(result.skipped) : std::string();
+    if (!notice.empty()) {
+        showMessage(notice);
+    }
 }
 
 void ImageListPane::addFiles() {
@@ -148,7 +154,7 @@ void ImageListPane::addFiles() {
         const BusyWindow busy(m_mainWindow);
         result = m_list.AddFiles(picked, *progress);
     }
-    finishAdd(result);
+    finishAdd(result, true);
 }
 
 void ImageListPane::addFolder() {
@@ -164,11 +170,11 @@ void ImageListPane::addFolder() {
         const BusyWindow busy(m_mainWindow);
         result = m_list.AddFolder(folder.toStdString(), *progress);
     }
-    finishAdd(result);
+    finishAdd(result, true);
 }
 
 void ImageListPane::addHandedOver(const std::string& path) {
-    finishAdd(m_list.AddHandedOver(path));
+    finishAdd(m_list.AddHandedOver(path), false);
 }
 
 void ImageListPane::removeSelected() {

@@ -102,7 +102,7 @@ signals:
 
 private:
     void runCommand(BrowserCommand command);
-    void finishAdd(const AddResult& result);
+    void finishAdd(const AddResult& result, bool tellSkipped);
     void sortBy(SortKey key);
     std::unique_ptr<ProgressSink> progressSink();
     void showMessage(const std::string& message);
