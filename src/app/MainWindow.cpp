@@ -285,16 +285,20 @@ void TForm1::closeEvent(QCloseEvent* event) {
     emit closed();
 }
 
+// A button whose command opened a dialog never saw the mouse leave while the dialog
+// had it: it is shown normal again rather than left lit.
 void TForm1::addFiles() {
     if (m_imageList) {
         m_imageList->addFiles();
     }
+    m_addFilesButton.resetPicture();
 }
 
 void TForm1::addFolder() {
     if (m_imageList) {
         m_imageList->addFolder();
     }
+    m_addFolderButton.resetPicture();
 }
 
 void TForm1::removeSelected() {
@@ -314,6 +318,7 @@ void TForm1::showSetup() {
         centreOver(*m_setup, *this);
         m_setup->exec();
     }
+    m_parameterButton.resetPicture();
 }
 
 void TForm1::previousPicture() {
@@ -367,6 +372,7 @@ void TForm1::showAbout() {
         centreOnScreen(*m_about);
         m_about->exec();
     }
+    m_aboutButton.resetPicture();
 }
 
 void TForm1::openHomePage() {

@@ -164,6 +164,22 @@ private slots:
         QVERIFY(m_list.calls.isEmpty());
     }
 
+    // The dialogs these buttons open take the mouse away without a leave: the button
+    // is shown normal when the dialog has closed.
+    void buttonsThatOpenDialogsAreNotLeftLit_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("Add Files") << "addfilesbutton";
+        QTest::newRow("Add Folder") << "addfolderbutton";
+        QTest::newRow("Options") << "parameterbutton";
+        QTest::newRow("About") << "aboutbutton";
+    }
+    void buttonsThatOpenDialogsAreNotLeftLit() {
+        QFETCH(QString, name);
+        auto& button = child<TKvoImage>(*m_form, name.toLatin1().constData());
+        click(button);
+        QCOMPARE(button.logic().shown(), std::optional(SheetColumn::Normal));
+    }
+
     void arrowKeysMoveThroughTheList() {
         QTest::keyClick(m_form.get(), Qt::Key_Up);
         QTest::keyClick(m_form.get(), Qt::Key_Down);
