@@ -7,6 +7,7 @@
 #include "app/widgets/Skin.h"
 #include "imagelist/TextRules.h"
 #include "output/SetupDialog.h"
+#include "output/SureDialog.h"
 #include "platform/AppFolder.h"
 #include "platform/Settings.h"
 
@@ -27,12 +28,14 @@ constexpr int CommandRowY = 49;
 constexpr int PictureRowY = 370;
 constexpr int LinkRowY = 495;
 constexpr int SortRowY = 129;
+constexpr std::int32_t OkOnly = 1;
 
 } // namespace
 
 TForm1::TForm1(QWidget* parent)
     : QWidget(parent), m_mouseWatch(std::make_unique<MouseWatch>()),
       m_openUrl([](const QUrl& url) { QDesktopServices::openUrl(url); }),
+      m_showMessage([this](const QString& message) { askSure(*this, OkOnly, message); }),
       m_commandSheet(artwork("main_button1"), {98, 44}),
       m_nextSheet(artwork("main_button3"), {109, 46}),
       m_pictureSheet(artwork("main_button4"), {36, 36}),
@@ -363,8 +366,17 @@ void TForm1::fullScreen() {
     }
 }
 
+QUrl helpPage() {
+    return QUrl::fromLocalFile(QString::fromStdString(appFolder()) + "help/index.html");
+}
+
+QUrl homePage() {
+    const std::string address = Settings().read(SetupKey::HomePage);
+    return address.empty() ? helpPage() : QUrl(QString::fromStdString(address));
+}
+
 void TForm1::openHelp() {
-    m_openUrl(QUrl::fromLocalFile(QString::fromStdString(appFolder()) + "help/index.html"));
+    m_openUrl(helpPage());
 }
 
 void TForm1::showAbout() {
@@ -376,11 +388,16 @@ void TForm1::showAbout() {
 }
 
 void TForm1::openHomePage() {
-    m_openUrl(QUrl(QString::fromStdString(Settings().read(SetupKey::HomePage))));
+    m_openUrl(homePage());
 }
 
 void TForm1::writeEmail() {
-    m_openUrl(QUrl("mailto:" + QString::fromStdString(Settings().read(SetupKey::SupportEmail))));
+    const std::string address = Settings().read(SetupKey::SupportEmail);
+    if (address.empty()) {
+        m_showMessage(NoSupportAddressMessage);
+        return;
+    }
+    m_openUrl(QUrl("mailto:" + QString::fromStdString(address)));
 }
 
 void TForm1::openEditor() {

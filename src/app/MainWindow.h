@@ -17,6 +17,15 @@
 namespace lumigraf {
 
 class TSetup;
+
+// The shipped help page, and the home page: Setup.ini's or the build's, else the help
+// page.
+QUrl helpPage();
+QUrl homePage();
+
+// What Email says when no support address was set.
+inline const QString NoSupportAddressMessage =
+    QStringLiteral("Help is in the help page: press Help at the bottom left of this window.");
 class Tabout_form;
 
 // The main window: the picture list's commands, the list and the preview (whose
@@ -53,6 +62,10 @@ public:
 
     // Help, home page and e-mail are opened by the desktop; tests look instead.
     void setUrlOpener(std::function<void(const QUrl&)> opener) { m_openUrl = std::move(opener); }
+    // Short notes in the confirmation dialog (OK only); tests read them instead.
+    void setMessageShower(std::function<void(const QString&)> shower) {
+        m_showMessage = std::move(shower);
+    }
 
     // "Next", or a double-click on a row: the editor, when the list holds a picture.
     void openEditor();
@@ -98,6 +111,7 @@ private:
     TSetup* m_setup = nullptr;
     Tabout_form* m_about = nullptr;
     std::function<void(const QUrl&)> m_openUrl;
+    std::function<void(const QString&)> m_showMessage;
     bool m_wheelWatched = false;
 
     SpriteSheet m_commandSheet; // main_button1

@@ -331,16 +331,20 @@ private slots:
         QCOMPARE(m_list.calls, calls);
     }
 
+    // Built without a home page or support address (the tests' build): Home opens the
+    // shipped help page, Email says where help is and opens nothing.
     void helpHomeAndEmailGoToTheDesktop() {
+        QStringList messages;
+        m_form->setMessageShower([&](const QString& message) { messages << message; });
         click(child<QWidget>(*m_form, "helpbutton"));
         click(child<QWidget>(*m_form, "homebutton"));
         click(child<QWidget>(*m_form, "emailbutton"));
-        QCOMPARE(m_opened.size(), 3);
-        QCOMPARE(m_opened[0],
-                 QUrl::fromLocalFile(QString::fromStdString(appFolder()) + "help/index.html"));
-        QVERIFY(QFile::exists(m_opened[0].toLocalFile()));
-        QCOMPARE(m_opened[1], QUrl("https://lumigraf.invalid/"));
-        QCOMPARE(m_opened[2], QUrl("mailto:support@lumigraf.invalid"));
+        const QUrl help =
+            QUrl::fromLocalFile(QString::fromStdString(appFolder()) + "help/index.html");
+        QVERIFY(QFile::exists(help.toLocalFile()));
+        QCOMPARE(m_opened, (QList<QUrl>{help, help}));
+        QCOMPARE(messages, QStringList{NoSupportAddressMessage});
+        QVERIFY(!messages.front().contains("invalid"));
     }
 
     void nextOpensTheEditorOnlyWithPictures() {
@@ -381,11 +385,11 @@ private slots:
         QCOMPARE(version.text(), QString("4.1"));
         QVERIFY(version.font().bold());
         auto& link = child<QLabel>(about, "link");
-        QCOMPARE(link.text(), QString("https://lumigraf.invalid/"));
+        QCOMPARE(link.text(), QString("the help page"));
         QVERIFY(link.font().underline());
         QCOMPARE(link.cursor().shape(), Qt::PointingHandCursor);
         click(link);
-        QCOMPARE(opened, QList<QUrl>{QUrl("https://lumigraf.invalid/")});
+        QCOMPARE(opened, QList<QUrl>{helpPage()});
         auto& close = child<QWidget>(about, "KvoButton2");
         QCOMPARE(close.geometry(), QRect(343, 1, 45, 19));
         click(close);
