@@ -21,6 +21,8 @@ packages=(
     imagemagick gifsicle libtiff-tools libimage-exiftool-perl
     # the program's own window under a virtual screen, clicked by a script
     xvfb xauth xdotool x11-apps
+    # a window manager that places the window itself, as on a real desktop
+    openbox
 )
 if [[ "${1:-}" == "--bench" ]]; then
     # real photographs to measure on, the benchmark library, and the rival programs

@@ -1,5 +1,6 @@
 #include "AboutBox.h"
 
+#include "MainWindow.h"
 #include "app/widgets/Borderless.h"
 #include "app/widgets/Skin.h"
 #include "app/widgets/SkinColours.h"
@@ -36,7 +37,9 @@ Tabout_form::Tabout_form(QWidget* parent)
     m_learnMore.adjustSize();
 
     m_link.setObjectName("link");
-    m_link.setText(QString::fromStdString(Settings().read(SetupKey::HomePage)));
+    const std::string address = Settings().read(SetupKey::HomePage);
+    m_link.setText(address.empty() ? QStringLiteral("the help page")
+                                   : QString::fromStdString(address));
     QFont underlined = m_link.font();
     underlined.setUnderline(true);
     m_link.setFont(underlined);
@@ -47,7 +50,7 @@ Tabout_form::Tabout_form(QWidget* parent)
     m_link.setCursor(Qt::PointingHandCursor);
     m_link.move(140, 184);
     m_link.adjustSize();
-    connect(&m_link, &ClickLabel::pressed, this, [this] { m_openUrl(QUrl(m_link.text())); });
+    connect(&m_link, &ClickLabel::pressed, this, [this] { m_openUrl(homePage()); });
 
     m_close.setObjectName("KvoButton2");
     m_close.setPicture(artwork("close_small"));

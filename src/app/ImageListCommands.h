@@ -4,6 +4,9 @@
 
 namespace lumigraf {
 
+// Where a key moves the current picture.
+enum class ListJump { First, Last, PageUp, PageDown };
+
 // Columns the list sorts by, in the order of the main window's headers.
 enum class SortColumn { FileName = 0, Type = 1, Size = 2, DateTime = 3 };
 
@@ -23,9 +26,12 @@ public:
     virtual void clearList() = 0;
     virtual void previousPicture() = 0;
     virtual void nextPicture() = 0;
+    virtual void jump(ListJump where) = 0;
+    virtual void selectAll() = 0;
     virtual void fullScreen() = 0;
-    // The main window has already shown the column's indicator as on.
     virtual void sortBy(SortColumn column) = 0;
+    // Whether the column's last sort was ascending (false before its first).
+    virtual bool sortAscending(SortColumn column) const = 0;
 
     // A path a later start of the program handed over (absolute, may name anything).
     virtual void addHandedOverPicture(const QString& path) = 0;

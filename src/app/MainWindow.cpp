@@ -5,7 +5,9 @@
 #include "WheelRule.h"
 #include "app/widgets/Borderless.h"
 #include "app/widgets/Skin.h"
+#include "imagelist/TextRules.h"
 #include "output/SetupDialog.h"
+#include "output/SureDialog.h"
 #include "platform/AppFolder.h"
 #include "platform/Settings.h"
 
@@ -26,12 +28,14 @@ constexpr int CommandRowY = 49;
 constexpr int PictureRowY = 370;
 constexpr int LinkRowY = 495;
 constexpr int SortRowY = 129;
+constexpr std::int32_t OkOnly = 1;
 
 } // namespace
 
 TForm1::TForm1(QWidget* parent)
     : QWidget(parent), m_mouseWatch(std::make_unique<MouseWatch>()),
       m_openUrl([](const QUrl& url) { QDesktopServices::openUrl(url); }),
+      m_showMessage([this](const QString& message) { askSure(*this, OkOnly, message); }),
       m_commandSheet(artwork("main_button1"), {98, 44}),
       m_nextSheet(artwork("main_button3"), {109, 46}),
       m_pictureSheet(artwork("main_button4"), {36, 36}),
@@ -64,10 +68,18 @@ TForm1::TForm1(QWidget* parent)
                 &TForm1::rotateClockwise);
     placeButton(m_ccwButton, "ccw_button", m_pictureSheet, 3, {159, PictureRowY},
                 &TForm1::rotateCounterClockwise);
-    placeButton(m_sxButton, "sx_button", m_pictureSheet, 4, {200, PictureRowY},
-                &TForm1::flipHorizontal);
-    placeButton(m_zyButton, "zy_button", m_pictureSheet, 5, {240, PictureRowY},
+    // sx_button turns the picture upside down (up and down arrows), zy_button mirrors
+    // it left to right; the sheet holds the mirror in row 4, the upside-down flip in 5.
+    placeButton(m_sxButton, "sx_button", m_pictureSheet, 5, {200, PictureRowY},
                 &TForm1::flipVertical);
+    placeButton(m_zyButton, "zy_button", m_pictureSheet, 4, {240, PictureRowY},
+                &TForm1::flipHorizontal);
+    // Turning and flipping the files in place is not there yet: the buttons say so
+    // rather than look live and do nothing.
+    for (TKvoImage* button : {&m_cwButton, &m_ccwButton, &m_sxButton, &m_zyButton}) {
+        button->setButtonEnabled(false);
+        button->setEnabled(false);
+    }
     placeButton(m_fullButton, "Fullbutton", m_pictureSheet, 6, {281, PictureRowY},
                 &TForm1::fullScreen);
 
@@ -105,6 +117,12 @@ TForm1::TForm1(QWidget* parent)
     placeSortHeader(2, SortColumn::Size, "sort_size", "Label12", "Size", 600);
     placeSortHeader(3, SortColumn::DateTime, "sort_date", "Label13", "DateTime", 664);
     showSortIndicator(std::nullopt);
+
+    m_countLabel.setObjectName("picture_count");
+    m_countLabel.setAccessibleName("Pictures in the list");
+    makeOverlayLabel(m_countLabel, true);
+    m_countLabel.setGeometry(366, 403, 320, 16);
+    showPictureCount(0, 0);
 
     m_previewPlace.setObjectName("Image1");
     m_previewPlace.setGeometry(29, 128, 297, 234);
@@ -144,18 +162,31 @@ void TForm1::placeSortHeader(int index, SortColumn column, const char* pictureNa
     picture.setProperty("sortColumn", static_cast<int>(column));
 }
 
-void TForm1::showSortIndicator(std::optional<SortColumn> column) {
+void TForm1::showSortIndicator(std::optional<SortColumn> column, bool ascending) {
     for (std::size_t i = 0; i < m_sortPictures.size(); ++i) {
         const bool on = column && static_cast<std::size_t>(*column) == i;
-        m_sortPictures[i].setPicture(on ? m_sortOn : m_sortOff);
+        // The artwork lights the lower, downward triangle; upside down it lights the
+        // upper one.
+        m_sortPictures[i].setPicture(!on         ? m_sortOff
+                                     : ascending ? m_sortOn.mirrored(false, true)
+                                                 : m_sortOn);
+        m_sortPictures[i].setAccessibleDescription(!on         ? QString()
+                                                   : ascending ? QStringLiteral("ascending")
+                                                               : QStringLiteral("descending"));
     }
 }
 
 void TForm1::sort(SortColumn column) {
-    showSortIndicator(column);
     if (m_imageList) {
         m_imageList->sortBy(column);
+        showSortIndicator(column, m_imageList->sortAscending(column));
+    } else {
+        showSortIndicator(column);
     }
+}
+
+void TForm1::showPictureCount(int pictures, int selected) {
+    m_countLabel.setText(QString::fromStdString(imagelist::pictureCountText(pictures, selected)));
 }
 
 void TForm1::addHandedOverPicture(const QString& path) {
@@ -170,10 +201,6 @@ void TForm1::addStartupPicture(const QString& path) {
     }
 }
 
-QRect TForm1::listOnScreen() const {
-    return {m_listPlace.mapToGlobal(QPoint(0, 0)), m_listPlace.size()};
-}
-
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonPress) {
         const QVariant column = watched->property("sortColumn");
@@ -183,10 +210,13 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     }
-    // The window itself sees every wheel message once, before any widget in it.
+    // The window itself sees every wheel message once, before any widget in it. The
+    // cursor is taken in window coordinates as the event carries it: a screen origin
+    // cached by the window can be wrong after a window manager placed it.
     if (event->type() == QEvent::Wheel && watched == windowHandle()) {
-        const int pixels = wheelScrollPixels(HookCursorPos, listOnScreen(),
-                                             static_cast<QWheelEvent*>(event)->angleDelta().y());
+        const auto* wheel = static_cast<QWheelEvent*>(event);
+        const int pixels = wheelScrollPixels(wheel->position().toPoint(), m_listPlace.geometry(),
+                                             wheel->angleDelta().y());
         if (pixels != 0 && m_imageList) {
             m_imageList->scrollListBy(pixels);
         }
@@ -206,12 +236,42 @@ void TForm1::showEvent(QShowEvent* event) {
 }
 
 void TForm1::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::SelectAll)) {
+        if (m_imageList) {
+            m_imageList->selectAll();
+        }
+        return;
+    }
+    const auto jump = [this](ListJump where) {
+        if (m_imageList) {
+            m_imageList->jump(where);
+        }
+    };
     switch (event->key()) {
     case Qt::Key_Up:
         m_preButton.invoke();
         break;
     case Qt::Key_Down:
         m_nextButton.invoke();
+        break;
+    case Qt::Key_Home:
+        jump(ListJump::First);
+        break;
+    case Qt::Key_End:
+        jump(ListJump::Last);
+        break;
+    case Qt::Key_PageUp:
+        jump(ListJump::PageUp);
+        break;
+    case Qt::Key_PageDown:
+        jump(ListJump::PageDown);
+        break;
+    case Qt::Key_Delete:
+        m_removeButton.invoke();
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        m_nextImageButton.invoke();
         break;
     default:
         QWidget::keyPressEvent(event);
@@ -228,16 +288,20 @@ void TForm1::closeEvent(QCloseEvent* event) {
     emit closed();
 }
 
+// A button whose command opened a dialog never saw the mouse leave while the dialog
+// had it: it is shown normal again rather than left lit.
 void TForm1::addFiles() {
     if (m_imageList) {
         m_imageList->addFiles();
     }
+    m_addFilesButton.resetPicture();
 }
 
 void TForm1::addFolder() {
     if (m_imageList) {
         m_imageList->addFolder();
     }
+    m_addFolderButton.resetPicture();
 }
 
 void TForm1::removeSelected() {
@@ -257,6 +321,7 @@ void TForm1::showSetup() {
         centreOver(*m_setup, *this);
         m_setup->exec();
     }
+    m_parameterButton.resetPicture();
 }
 
 void TForm1::previousPicture() {
@@ -301,8 +366,17 @@ void TForm1::fullScreen() {
     }
 }
 
+QUrl helpPage() {
+    return QUrl::fromLocalFile(QString::fromStdString(appFolder()) + "help/index.html");
+}
+
+QUrl homePage() {
+    const std::string address = Settings().read(SetupKey::HomePage);
+    return address.empty() ? helpPage() : QUrl(QString::fromStdString(address));
+}
+
 void TForm1::openHelp() {
-    m_openUrl(QUrl::fromLocalFile(QString::fromStdString(appFolder()) + "help/index.html"));
+    m_openUrl(helpPage());
 }
 
 void TForm1::showAbout() {
@@ -310,14 +384,20 @@ void TForm1::showAbout() {
         centreOnScreen(*m_about);
         m_about->exec();
     }
+    m_aboutButton.resetPicture();
 }
 
 void TForm1::openHomePage() {
-    m_openUrl(QUrl(QString::fromStdString(Settings().read(SetupKey::HomePage))));
+    m_openUrl(homePage());
 }
 
 void TForm1::writeEmail() {
-    m_openUrl(QUrl("mailto:" + QString::fromStdString(Settings().read(SetupKey::SupportEmail))));
+    const std::string address = Settings().read(SetupKey::SupportEmail);
+    if (address.empty()) {
+        m_showMessage(NoSupportAddressMessage);
+        return;
+    }
+    m_openUrl(QUrl("mailto:" + QString::fromStdString(address)));
 }
 
 void TForm1::openEditor() {

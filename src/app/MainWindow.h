@@ -17,6 +17,15 @@
 namespace lumigraf {
 
 class TSetup;
+
+// The shipped help page, and the home page: Setup.ini's or the build's, else the help
+// page.
+QUrl helpPage();
+QUrl homePage();
+
+// What Email says when no support address was set.
+inline const QString NoSupportAddressMessage =
+    QStringLiteral("Help is in the help page: press Help at the bottom left of this window.");
 class Tabout_form;
 
 // The main window: the picture list's commands, the list and the preview (whose
@@ -40,8 +49,12 @@ public:
     QWidget& horizontalBarPlace() { return m_horizontalBarPlace; }
     QWidget& previewPlace() { return m_previewPlace; }
 
-    // Shows the indicator of column as on and the other three as off; nullopt: all off.
-    void showSortIndicator(std::optional<SortColumn> column);
+    // Shows the indicator of column as on, pointing up for an ascending sort and down
+    // for a descending one, and the other three as off; nullopt: all off.
+    void showSortIndicator(std::optional<SortColumn> column, bool ascending = true);
+
+    // The count beside the list.
+    void showPictureCount(int pictures, int selected);
 
     // A path handed over by a later start, and the path this start was given.
     void addHandedOverPicture(const QString& path);
@@ -49,6 +62,10 @@ public:
 
     // Help, home page and e-mail are opened by the desktop; tests look instead.
     void setUrlOpener(std::function<void(const QUrl&)> opener) { m_openUrl = std::move(opener); }
+    // Short notes in the confirmation dialog (OK only); tests read them instead.
+    void setMessageShower(std::function<void(const QString&)> shower) {
+        m_showMessage = std::move(shower);
+    }
 
     // "Next", or a double-click on a row: the editor, when the list holds a picture.
     void openEditor();
@@ -71,7 +88,6 @@ private:
     void placeSortHeader(int index, SortColumn column, const char* pictureName,
                          const char* labelName, const QString& caption, int x);
     void sort(SortColumn column);
-    QRect listOnScreen() const;
 
     void addFiles();
     void addFolder();
@@ -95,6 +111,7 @@ private:
     TSetup* m_setup = nullptr;
     Tabout_form* m_about = nullptr;
     std::function<void(const QUrl&)> m_openUrl;
+    std::function<void(const QString&)> m_showMessage;
     bool m_wheelWatched = false;
 
     SpriteSheet m_commandSheet; // main_button1
@@ -126,6 +143,7 @@ private:
     TKvoButton m_sysMin{this};
     TKvoButton m_sysMax{this};
     ClickLabel m_sequenceLabel{this};
+    ClickLabel m_countLabel{this};
     std::array<TKvoImage, 4> m_sortPictures{TKvoImage{this}, TKvoImage{this}, TKvoImage{this},
                                             TKvoImage{this}};
     std::array<ClickLabel, 4> m_sortLabels{ClickLabel{this}, ClickLabel{this}, ClickLabel{this},

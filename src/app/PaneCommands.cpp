@@ -25,6 +25,8 @@ PaneCommands::PaneCommands(TForm1& window, Tprogress_form& progress, Settings se
     };
     hooks.openEditor = [this] { m_window.openEditor(); };
     m_pane = new imagelist::ImageListPane(&window, m_settings, appFolder(), std::move(hooks));
+    QObject::connect(m_pane, &imagelist::ImageListPane::countsChanged, &window,
+                     &TForm1::showPictureCount);
 }
 
 PaneCommands::~PaneCommands() = default;
@@ -53,6 +55,28 @@ void PaneCommands::nextPicture() {
     m_pane->next();
 }
 
+void PaneCommands::jump(ListJump where) {
+    constexpr int page = imagelist::BrowserModel::pageRows();
+    switch (where) {
+    case ListJump::First:
+        m_pane->goTo(0);
+        break;
+    case ListJump::Last:
+        m_pane->goTo(m_pane->list().EntryCount() - 1);
+        break;
+    case ListJump::PageUp:
+        m_pane->moveBy(-page);
+        break;
+    case ListJump::PageDown:
+        m_pane->moveBy(page);
+        break;
+    }
+}
+
+void PaneCommands::selectAll() {
+    m_pane->selectAll();
+}
+
 void PaneCommands::fullScreen() {
     m_pane->fullScreenButton();
 }
@@ -72,6 +96,21 @@ void PaneCommands::sortBy(SortColumn column) {
         m_pane->sortByDate();
         break;
     }
+}
+
+bool PaneCommands::sortAscending(SortColumn column) const {
+    const imagelist::ImageList& list = m_pane->list();
+    switch (column) {
+    case SortColumn::FileName:
+        return list.NameAscending();
+    case SortColumn::Type:
+        return list.TypeAscending();
+    case SortColumn::Size:
+        return list.SizeAscending();
+    case SortColumn::DateTime:
+        return list.DateAscending();
+    }
+    return true;
 }
 
 void PaneCommands::addHandedOverPicture(const QString& path) {

@@ -32,8 +32,11 @@ public:
     void clearList() override;
     void previousPicture() override;
     void nextPicture() override;
+    void jump(ListJump where) override;
+    void selectAll() override;
     void fullScreen() override;
     void sortBy(SortColumn column) override;
+    bool sortAscending(SortColumn column) const override;
     void addHandedOverPicture(const QString& path) override;
     void addStartupPicture(const QString& path) override;
     int entryCount() const override;

@@ -3,6 +3,7 @@
 #include "imagelist/ProgressSink.h"
 #include "output/ProgressDialog.h"
 
+#include <QString>
 #include <optional>
 
 namespace lumigraf {
@@ -23,6 +24,8 @@ private:
     Tprogress_form& m_form;
     const QWidget& m_caller;
     std::optional<ProgressRun> m_run;
+    QString m_label;
+    int m_maximum = 0;
 };
 
 } // namespace lumigraf

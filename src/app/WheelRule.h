@@ -11,7 +11,7 @@ inline constexpr int WheelNotch = 120;
 inline constexpr int WheelRowPixels = 58;
 
 // Change of the list's vertical scroll position for one wheel message whose cursor
-// is at `cursor` (screen coordinates) over a list box occupying `box` on screen:
+// is at `cursor` over a list box occupying `box`, both in the window's coordinates:
 // -58 (up) for exactly +120, +58 (down) for exactly -120, else 0. The cursor has to
 // lie strictly inside the box, its edges excluded.
 constexpr int wheelScrollPixels(QPoint cursor, QRect box, int delta) {

@@ -159,6 +159,25 @@ bool BrowserModel::previous() {
     return true;
 }
 
+bool BrowserModel::goTo(int row) {
+    if (m_list.EntryCount() == 0) {
+        return false;
+    }
+    row = std::clamp(row, 0, m_list.EntryCount() - 1);
+    if (m_list.Selection() == std::vector<int>{row}) {
+        return false;
+    }
+    m_list.setSelection({row});
+    m_list.setSelectionAnchor(row);
+    const int top = kRowHeight * row;
+    if (top < m_scroll) {
+        setScroll(top);
+    } else if (top + kRowHeight > m_scroll + kListHeight) {
+        setScroll(top + kRowHeight - kListHeight);
+    }
+    return true;
+}
+
 void BrowserModel::afterRemove() {
     setScroll(m_scroll); // the paint box has shrunk
     const int row = m_list.currentPicture();

@@ -14,6 +14,17 @@ inline constexpr int kBufferHeight = 296;
 // Rows drawn from the first visible one.
 inline constexpr int kRowsDrawn = 7;
 
+// A row's texts start at x 82 and stay inside its frame, whose inside ends at 429.
+inline constexpr int kRowTextLeft = 82;
+inline constexpr int kRowTextRight = 427;
+inline constexpr int kRowTextGap = 8;
+
+// Where a text meant to start at `wanted` starts when the text before it on the same
+// line ends at `previousEnd` (excluded): never over it, kRowTextGap apart at least.
+constexpr int rowTextStart(int wanted, int previousEnd) {
+    return wanted > previousEnd + kRowTextGap ? wanted : previousEnd + kRowTextGap;
+}
+
 enum class MouseButton { Left, Middle, Right };
 
 // The keys and mouse buttons held during a mouse event.
@@ -67,6 +78,12 @@ public:
     // False when there is no current picture or no such entry.
     bool next();
     bool previous();
+    // Make the entry at row (clamped to the list) the only selected one and scroll
+    // just enough to show it whole. False when the list is empty or that entry is
+    // already the only one selected.
+    bool goTo(int row);
+    // Rows a page key moves: as many as the list shows whole.
+    static constexpr int pageRows() { return kListHeight / kRowHeight; }
     // Bring the current row into view after a removal.
     void afterRemove();
     void afterClear() { m_scroll = 0; }

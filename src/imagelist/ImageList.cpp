@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 namespace lumigraf::imagelist {
@@ -38,12 +39,11 @@ ImageList::ImageList(ListSettings& settings, std::string appFolder, PictureSumma
       m_summarise(std::move(summarise)) {}
 
 int ImageList::indexOfPath(const std::string& path) const {
-    const std::string folded = foldCase(path);
-    if (!m_foldedPaths.contains(folded)) {
+    if (!m_paths.contains(path)) {
         return -1;
     }
     for (int i = 0; i < EntryCount(); ++i) {
-        if (m_entries[static_cast<std::size_t>(i)].foldedPath == folded) {
+        if (m_entries[static_cast<std::size_t>(i)].path == path) {
             return i;
         }
     }
@@ -92,8 +92,7 @@ void ImageList::append(const std::string& name, const std::string& path, Picture
     entry.thumbnail = makeThumbnail(summary.view, lightOutline);
     entry.exif = std::move(summary.exif);
     entry.date = entry.exif.DateTime;
-    entry.foldedPath = foldCase(path);
-    m_foldedPaths.insert(entry.foldedPath);
+    m_paths.insert(path);
     m_entries.push_back(std::move(entry));
 }
 
@@ -138,11 +137,17 @@ AddResult ImageList::AddFiles(const std::vector<std::string>& picked, ProgressSi
     // decided again when each is added, since a hand-over may add one meanwhile.
     std::vector<std::string> candidates;
     std::vector<int> candidateOf(picked.size(), -1);
+    std::vector<std::optional<SkipReason>> refused(picked.size());
     std::unordered_set<std::string> seen;
     for (std::size_t i = 0; i < picked.size(); ++i) {
         const std::string& path = picked[i];
-        if (isFile(path) && isPictureName(fileNameOf(path)) && indexOfPath(path) < 0 &&
-            seen.insert(foldCase(path)).second) {
+        if (!isPictureName(fileNameOf(path))) {
+            refused[i] = SkipReason::NotAPicture;
+        } else if (!isFile(path)) {
+            refused[i] = SkipReason::Unreadable;
+        } else if (indexOfPath(path) >= 0 || !seen.insert(path).second) {
+            refused[i] = SkipReason::AlreadyListed;
+        } else {
             candidateOf[i] = static_cast<int>(candidates.size());
             candidates.push_back(path);
         }
@@ -151,20 +156,28 @@ AddResult ImageList::AddFiles(const std::vector<std::string>& picked, ProgressSi
     progress.start(kLoadingLabel, static_cast<int>(picked.size()));
     SummaryPipeline pipeline(m_summarise, candidates);
     int added = 0;
+    std::vector<SkippedFile> skipped;
     for (std::size_t i = 0; i < picked.size() && !progress.cancelled(); ++i) {
         progress.step(static_cast<int>(i) + 1);
         if (candidateOf[i] < 0) {
+            skipped.push_back({fileNameOf(picked[i]), *refused[i]});
             continue;
         }
         std::optional<PictureSummary> summary =
             pipeline.take(static_cast<std::size_t>(candidateOf[i]));
-        if (summary && indexOfPath(picked[i]) < 0) {
+        if (!summary) {
+            skipped.push_back({fileNameOf(picked[i]), SkipReason::Unreadable});
+        } else if (indexOfPath(picked[i]) >= 0) {
+            skipped.push_back({fileNameOf(picked[i]), SkipReason::AlreadyListed});
+        } else {
             append(fileNameOf(picked[i]), picked[i], std::move(*summary), kLightOutline);
             ++added;
         }
     }
     progress.finish();
-    return finishAdd(added);
+    AddResult result = finishAdd(added);
+    result.skipped = std::move(skipped);
+    return result;
 }
 
 std::string ImageList::addFolderStartFolder() const {
@@ -182,10 +195,13 @@ AddResult ImageList::AddFolder(const std::string& folder, ProgressSink& progress
     struct Candidate {
         std::string name;
         Rgb lightOutline;
+        std::size_t order; // place in the folder's name order
     };
     std::vector<Candidate> candidates;
     std::vector<std::string> paths;
     std::unordered_set<std::string> seen;
+    // Kept with their place in the folder so that the notice lists them in order.
+    std::vector<std::pair<std::size_t, SkippedFile>> skipped;
     int pictures = 0;
     for (std::size_t i = 0; i < names.size(); ++i) {
         if (!isPictureName(names[i])) {
@@ -193,10 +209,12 @@ AddResult ImageList::AddFolder(const std::string& folder, ProgressSink& progress
         }
         ++pictures;
         const std::string path = base + names[i];
-        if (indexOfPath(path) < 0 && seen.insert(foldCase(path)).second) {
+        if (indexOfPath(path) < 0 && seen.insert(path).second) {
             // Only the folder's first file keeps the usual light outline.
-            candidates.push_back({names[i], i == 0 ? kLightOutline : kFolderLightOutline});
+            candidates.push_back({names[i], i == 0 ? kLightOutline : kFolderLightOutline, i});
             paths.push_back(path);
+        } else {
+            skipped.push_back({i, {names[i], SkipReason::AlreadyListed}});
         }
     }
 
@@ -208,27 +226,69 @@ AddResult ImageList::AddFolder(const std::string& folder, ProgressSink& progress
         if (k > 0 && progress.cancelled()) {
             break;
         }
+        const Candidate& candidate = candidates[k];
         if (indexOfPath(paths[k]) >= 0) {
+            skipped.push_back({candidate.order, {candidate.name, SkipReason::AlreadyListed}});
             continue;
         }
         progress.step(++counter);
         std::optional<PictureSummary> summary = pipeline.take(k);
-        if (summary && indexOfPath(paths[k]) < 0) {
+        if (!summary) {
+            skipped.push_back({candidate.order, {candidate.name, SkipReason::Unreadable}});
+        } else if (indexOfPath(paths[k]) >= 0) {
+            skipped.push_back({candidate.order, {candidate.name, SkipReason::AlreadyListed}});
+        } else {
             append(candidates[k].name, paths[k], std::move(*summary), candidates[k].lightOutline);
             ++added;
         }
     }
     progress.finish();
-    return finishAdd(added);
+    std::stable_sort(skipped.begin(), skipped.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    AddResult result = finishAdd(added);
+    for (auto& [order, file] : skipped) {
+        result.skipped.push_back(std::move(file));
+    }
+    return result;
 }
 
 AddResult ImageList::AddHandedOver(const std::string& path) {
-    int added = 0;
-    if (isPictureName(fileNameOf(path)) && isFile(path) && indexOfPath(path) < 0 &&
-        AddEntry(path, fileNameOf(path), path)) {
-        added = 1;
+    std::optional<SkipReason> refused;
+    if (!isPictureName(fileNameOf(path))) {
+        refused = SkipReason::NotAPicture;
+    } else if (!isFile(path)) {
+        refused = SkipReason::Unreadable;
+    } else if (indexOfPath(path) >= 0) {
+        refused = SkipReason::AlreadyListed;
+    } else if (!AddEntry(path, fileNameOf(path), path)) {
+        refused = SkipReason::Unreadable;
     }
-    return finishAdd(added);
+    AddResult result = finishAdd(refused ? 0 : 1);
+    if (refused) {
+        result.skipped.push_back({fileNameOf(path), *refused});
+    }
+    return result;
+}
+
+std::string skippedNotice(const std::vector<SkippedFile>& skipped) {
+    if (skipped.empty()) {
+        return {};
+    }
+    constexpr std::size_t kNamesShown = 3;
+    std::string notice = skipped.size() == 1
+                             ? std::string("1 file was not added:")
+                             : std::to_string(skipped.size()) + " files were not added:";
+    for (std::size_t i = 0; i < skipped.size() && i < kNamesShown; ++i) {
+        const char* reason = skipped[i].reason == SkipReason::NotAPicture
+                                 ? "not a picture this program reads"
+                             : skipped[i].reason == SkipReason::Unreadable ? "cannot be read"
+                                                                           : "already in the list";
+        notice += "\r" + skipped[i].name + " (" + reason + ")";
+    }
+    if (skipped.size() > kNamesShown) {
+        notice += "\rand " + std::to_string(skipped.size() - kNamesShown) + " more";
+    }
+    return notice;
 }
 
 // --- Removing and refreshing ----------------------------------------------------------
@@ -245,7 +305,7 @@ bool ImageList::RemoveSelected() {
     for (const std::string& path : paths) {
         const int index = indexOfPath(path);
         if (index >= 0) {
-            m_foldedPaths.erase(foldCase(path));
+            m_paths.erase(path);
             m_entries.erase(m_entries.begin() + index);
         }
     }
@@ -258,7 +318,7 @@ bool ImageList::RemoveSelected() {
 
 void ImageList::ClearList() {
     m_entries.clear();
-    m_foldedPaths.clear();
+    m_paths.clear();
     m_selection.clear();
 }
 

@@ -16,14 +16,24 @@ namespace lumigraf::imagelist {
 
 // One picture of the list.
 struct ImageEntry {
-    std::string name;     // file name with extension
-    std::string type;     // extension upper-cased without the dot, "JPG"
-    std::string size;     // "4000 x 3000"
-    std::string path;     // full path as delivered; unique in the list whatever its case
+    std::string name; // file name with extension
+    std::string type; // extension upper-cased without the dot, "JPG"
+    std::string size; // "4000 x 3000"
+    // Full path as delivered; unique in the list. Paths that differ only in letter
+    // case are different files on the disks this program runs on.
+    std::string path;
     std::string date;     // "yyyy-mm-dd hh:mm:ss", from the EXIF record when added
     FastBitmap thumbnail; // 66 x 50
     TMyExif exif;
-    std::string foldedPath; // path in a case-free form, for lookups
+};
+
+// Why an add left a file out.
+enum class SkipReason { NotAPicture, Unreadable, AlreadyListed };
+
+struct SkippedFile {
+    std::string name; // the file name, without its folder
+    SkipReason reason;
+    friend bool operator==(const SkippedFile&, const SkippedFile&) = default;
 };
 
 // What an add left for the window to do.
@@ -31,7 +41,14 @@ struct AddResult {
     int added = 0;
     // The list was empty of selection and now shows its first entry: load the preview.
     bool selectionStarted = false;
+    // Files the add left out, in the order they were offered. Add Folder does not
+    // count the folder's other files (documents, sidecars) as left out.
+    std::vector<SkippedFile> skipped;
 };
+
+// The notice after an add that left files out: how many, the first few names with
+// the reason, lines separated by "\r"; empty when nothing was left out.
+std::string skippedNotice(const std::vector<SkippedFile>& skipped);
 
 enum class SortKey { Name, Type, Size, Date };
 
@@ -55,7 +72,7 @@ public:
     const std::string& file_list_date(int index) const { return entry(index).date; }
     const FastBitmap& Thumbnails(int index) const { return entry(index).thumbnail; }
     const TMyExif& ExifRecords(int index) const { return entry(index).exif; }
-    // Index of the entry with this path in any letter case; -1 when none.
+    // Index of the entry with exactly this path; -1 when none.
     int indexOfPath(const std::string& path) const;
 
     // --- Selection ----------------------------------------------------------------
@@ -101,7 +118,8 @@ public:
     bool RemoveSelected();
     void ClearList();
     // Sorts by the key in the direction opposite to this key's last sort (ascending
-    // first); the selection keeps its row positions. False when fewer than two entries.
+    // first); the same pictures stay selected, current and anchor, on their new rows.
+    // False when fewer than two entries.
     bool sort(SortKey key);
     bool SortByName() { return sort(SortKey::Name); }
     bool SortByType() { return sort(SortKey::Type); }
@@ -120,12 +138,13 @@ private:
     void append(const std::string& name, const std::string& path, PictureSummary summary,
                 Rgb lightOutline);
     AddResult finishAdd(int added);
+    void sortEntries(SortKey key, bool ascending);
 
     ListSettings& m_settings;
     std::string m_appFolder;
     PictureSummariser m_summarise;
     std::vector<ImageEntry> m_entries;
-    std::unordered_set<std::string> m_foldedPaths;
+    std::unordered_set<std::string> m_paths;
     std::vector<int> m_selection;
     int m_selectionAnchor = 0;
     bool m_ascending[4] = {false, false, false, false};

@@ -79,6 +79,29 @@ bool ImageList::sort(SortKey key) {
     }
     bool& ascending = m_ascending[static_cast<int>(key)];
     ascending = !ascending;
+    // The selection follows its pictures to their new rows, so the highlight and the
+    // preview stay on what the user picked.
+    std::vector<std::string> selectedPaths;
+    for (const int index : m_selection) {
+        selectedPaths.push_back(m_entries[static_cast<std::size_t>(index)].path);
+    }
+    const bool anchored = m_selectionAnchor >= 0 && m_selectionAnchor < EntryCount();
+    const std::string anchorPath =
+        anchored ? m_entries[static_cast<std::size_t>(m_selectionAnchor)].path : std::string();
+
+    sortEntries(key, ascending);
+
+    m_selection.clear();
+    for (const std::string& path : selectedPaths) {
+        m_selection.push_back(indexOfPath(path));
+    }
+    if (anchored) {
+        m_selectionAnchor = indexOfPath(anchorPath);
+    }
+    return true;
+}
+
+void ImageList::sortEntries(SortKey key, bool ascending) {
     const auto swapEntries = [this](int i, int j) {
         std::swap(m_entries[static_cast<std::size_t>(i)], m_entries[static_cast<std::size_t>(j)]);
     };
@@ -89,7 +112,7 @@ bool ImageList::sort(SortKey key) {
             keys.push_back(pixelCount(entry.size));
         }
         quicksort(keys, 0, last, ascending, swapEntries);
-        return true;
+        return;
     }
     // Texts compare by their bytes, as unsigned values: case-sensitive, and the fixed
     // date form makes that chronological.
@@ -100,7 +123,6 @@ bool ImageList::sort(SortKey key) {
                                               : entry.date);
     }
     quicksort(keys, 0, last, ascending, swapEntries);
-    return true;
 }
 
 } // namespace lumigraf::imagelist

@@ -11,7 +11,7 @@ namespace lumigraf::imagelist {
 // What the list keeps of a picture when it is added or refreshed.
 struct PictureSummary {
     FastBitmap view; // the picture fitted into 64 x 48 on black (Bell filter)
-    int width = 0;   // stored size in pixels
+    int width = 0;   // size in pixels as shown, turned as the EXIF Orientation says
     int height = 0;
     TMyExif exif;
 };

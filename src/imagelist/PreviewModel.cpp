@@ -2,6 +2,7 @@
 
 #include "PreviewRules.h"
 #include "Thumbnail.h"
+#include "output/ExifOrientation.h"
 #include "platform/Error.h"
 #include "platform/ImageIO.h"
 #include "platform/resample/Resample.h"
@@ -41,6 +42,8 @@ PreviewModel::Outcome PreviewModel::load(ImageList& list, int k) {
     m_visible = true;
 
     auto picture = std::make_unique<Picture>(loadPicture(path));
+    // Preview, full screen and the editor show the picture as the camera meant it.
+    orientPicture(*picture);
     std::unique_ptr<FrameComposer> composer;
     FrameControl firstControl;
     if (extension == "gif" && picture->frameCount() > 1) {

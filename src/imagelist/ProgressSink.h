@@ -9,6 +9,11 @@ inline constexpr const char* kLoadingLabel = "Images loading,please wait...";
 inline constexpr const char* kUpdatingLabel = "Images updating, please wait...";
 inline constexpr const char* kIdleLabel = "Current Progress :";
 
+// How far a long command has come, as its progress label shows it: "12 of 41".
+inline std::string progressCount(int value, int maximum) {
+    return std::to_string(value) + " of " + std::to_string(maximum);
+}
+
 // Where a long command reports its progress and learns that the user cancelled it:
 // the progress dialog in the program, a plain recorder in tests. The command calls
 // start once, step before each item, cancelled before each further item, finish once.

@@ -16,6 +16,14 @@ QString fromUtf8(std::string_view text) {
 
 } // namespace
 
+std::string pictureCountText(int pictures, int selected) {
+    if (pictures == 0) {
+        return "No pictures";
+    }
+    return std::to_string(pictures) + (pictures == 1 ? " picture, " : " pictures, ") +
+           std::to_string(selected) + " selected";
+}
+
 std::string foldCase(std::string_view text) {
     return fromUtf8(text).toCaseFolded().toStdString();
 }

@@ -122,4 +122,40 @@ FastBitmap orientedBitmap(FastBitmap stored, int orientation) {
     return out;
 }
 
+int displayOrientation(const Picture& picture) {
+    if (picture.format == "TIFF" || picture.format == "RAW") {
+        return 1;
+    }
+    return exifOrientation(picture.exif);
+}
+
+void orientPicture(Picture& picture) {
+    const int orientation = displayOrientation(picture);
+    if (orientation < 2 || orientation > 8 || picture.color.empty()) {
+        return;
+    }
+    const int width = picture.color.width();
+    const int height = picture.color.height();
+    if (picture.alpha.size() ==
+        static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
+        // The transparency travels as a grey picture through the same turn.
+        FastBitmap alpha(width, height);
+        for (int y = 0; y < height; ++y) {
+            std::uint8_t* row = alpha.row(y);
+            for (int x = 0; x < width; ++x) {
+                const std::uint8_t a = picture.alpha[static_cast<std::size_t>(y) * width + x];
+                row[3 * x] = row[3 * x + 1] = row[3 * x + 2] = a;
+            }
+        }
+        alpha = orientedBitmap(std::move(alpha), orientation);
+        for (int y = 0; y < alpha.height(); ++y) {
+            const std::uint8_t* row = alpha.row(y);
+            for (int x = 0; x < alpha.width(); ++x) {
+                picture.alpha[static_cast<std::size_t>(y) * alpha.width() + x] = row[3 * x];
+            }
+        }
+    }
+    picture.color = orientedBitmap(std::move(picture.color), orientation);
+}
+
 } // namespace lumigraf

@@ -2,6 +2,7 @@
 
 #include "platform/Codec.h"
 #include "platform/FastBitmap.h"
+#include "platform/Picture.h"
 
 namespace lumigraf {
 
@@ -16,5 +17,12 @@ void setExifOrientationUpright(Bytes& exifBlock);
 // The picture as it is to be shown: stored pixels turned and mirrored by an
 // Orientation value 2 to 8; other values return it unchanged.
 FastBitmap orientedBitmap(FastBitmap stored, int orientation);
+
+// The Orientation a loaded picture still needs to be shown as the camera meant it:
+// its EXIF value, or 1 when its reader turned it upright already (TIFF, camera raw).
+int displayOrientation(const Picture& picture);
+
+// Turns the picture's colour and transparency by displayOrientation in place.
+void orientPicture(Picture& picture);
 
 } // namespace lumigraf

@@ -14,15 +14,6 @@
 
 namespace lumigraf {
 
-namespace {
-
-// TIFF and camera raw readers turn their pictures upright themselves.
-bool readerTurnsUpright(const Picture& picture) {
-    return picture.format == "TIFF" || picture.format == "RAW";
-}
-
-} // namespace
-
 void PreparedPicture::release() {
     output = Picture();
     frames.clear();
@@ -53,7 +44,7 @@ void PictureWorker::prepare(PreparedPicture& p) {
     p.sourceOptions = sourceWriteOptions(source, m_file);
     const std::string sourceExt = lowerDottedExtension(p.sourcePath);
     const bool ownFormat = p.keepFormat && sameFormat(sourceExt, p.outputExtension);
-    const int orientation = readerTurnsUpright(source) ? 1 : exifOrientation(source.exif);
+    const int orientation = displayOrientation(source);
 
     RenderContext context;
     context.cropActive = true;

@@ -36,8 +36,8 @@ std::string setupDefault(std::string_view key) {
         {SetupKey::OutputFormat, "1"},
         {SetupKey::DisplayTextSize, "12"},
         {SetupKey::GifAniOption, "0"},
-        {SetupKey::HomePage, "https://lumigraf.invalid/"},
-        {SetupKey::SupportEmail, "support@lumigraf.invalid"},
+        {SetupKey::HomePage, LUMIGRAF_HOME_PAGE},
+        {SetupKey::SupportEmail, LUMIGRAF_SUPPORT_EMAIL},
     }};
     for (const auto& [name, value] : defaults) {
         if (name == key) {

@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QWheelEvent>
 #include <QWindow>
+#include <array>
 
 using namespace lumigraf;
 
@@ -28,10 +29,19 @@ public:
     void clearList() override { calls << "clearList"; }
     void previousPicture() override { calls << "previous"; }
     void nextPicture() override { calls << "next"; }
+    void jump(ListJump where) override {
+        calls << "jump" + QString::number(static_cast<int>(where));
+    }
+    void selectAll() override { calls << "selectAll"; }
     void fullScreen() override { calls << "fullScreen"; }
     void sortBy(SortColumn column) override {
         calls << "sort" + QString::number(static_cast<int>(column));
+        ascending[static_cast<std::size_t>(column)] = !ascending[static_cast<std::size_t>(column)];
     }
+    bool sortAscending(SortColumn column) const override {
+        return ascending[static_cast<std::size_t>(column)];
+    }
+    std::array<bool, 4> ascending{};
     void addHandedOverPicture(const QString& path) override { calls << "handedOver " + path; }
     void addStartupPicture(const QString& path) override { calls << "startup " + path; }
     int entryCount() const override { return entries; }
@@ -128,6 +138,48 @@ private slots:
         QVERIFY(m_list.calls.isEmpty());
     }
 
+    // Turning and flipping do nothing yet: the buttons show their disabled picture,
+    // are disabled for the keyboard and assistive tools, and ignore the mouse. The
+    // upside-down flip shows up and down arrows, the mirror left and right ones.
+    void turnAndFlipButtonsAreDisabledWithTheirOwnPictures_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("sheetRow");
+        QTest::newRow("rotate cw") << "cw_button2" << 2;
+        QTest::newRow("rotate ccw") << "ccw_button" << 3;
+        QTest::newRow("upside down") << "sx_button" << 5;
+        QTest::newRow("mirror") << "zy_button" << 4;
+    }
+    void turnAndFlipButtonsAreDisabledWithTheirOwnPictures() {
+        QFETCH(QString, name);
+        QFETCH(int, sheetRow);
+        auto& button = child<TKvoImage>(*m_form, name.toLatin1().constData());
+        const SpriteSheet sheet(artwork("main_button4"), {36, 36});
+        QVERIFY(!button.isEnabled());
+        QVERIFY(!button.logic().enabled());
+        QCOMPARE(button.picture(), sheet.cell(static_cast<int>(SheetColumn::Disabled), sheetRow));
+        QVERIFY(button.picture() != sheet.cell(static_cast<int>(SheetColumn::Normal), sheetRow));
+        QTest::mouseMove(&button, QPoint(18, 18));
+        click(button);
+        QCOMPARE(button.picture(), sheet.cell(static_cast<int>(SheetColumn::Disabled), sheetRow));
+        QVERIFY(m_list.calls.isEmpty());
+    }
+
+    // The dialogs these buttons open take the mouse away without a leave: the button
+    // is shown normal when the dialog has closed.
+    void buttonsThatOpenDialogsAreNotLeftLit_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("Add Files") << "addfilesbutton";
+        QTest::newRow("Add Folder") << "addfolderbutton";
+        QTest::newRow("Options") << "parameterbutton";
+        QTest::newRow("About") << "aboutbutton";
+    }
+    void buttonsThatOpenDialogsAreNotLeftLit() {
+        QFETCH(QString, name);
+        auto& button = child<TKvoImage>(*m_form, name.toLatin1().constData());
+        click(button);
+        QCOMPARE(button.logic().shown(), std::optional(SheetColumn::Normal));
+    }
+
     void arrowKeysMoveThroughTheList() {
         QTest::keyClick(m_form.get(), Qt::Key_Up);
         QTest::keyClick(m_form.get(), Qt::Key_Down);
@@ -135,6 +187,54 @@ private slots:
         QCOMPARE(m_list.calls, (QStringList{"previous", "next"}));
         const auto& pre = child<TKvoImage>(*m_form, "pre_button");
         QCOMPARE(pre.logic().shown(), std::optional(SheetColumn::Normal));
+    }
+
+    void keysRunTheListsCommands_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("call");
+        QTest::newRow("Delete removes") << int(Qt::Key_Delete) << 0 << "removeSelected";
+        QTest::newRow("Ctrl+A selects all")
+            << int(Qt::Key_A) << int(Qt::ControlModifier) << "selectAll";
+        QTest::newRow("Home") << int(Qt::Key_Home) << 0 << "jump0";
+        QTest::newRow("End") << int(Qt::Key_End) << 0 << "jump1";
+        QTest::newRow("Page Up") << int(Qt::Key_PageUp) << 0 << "jump2";
+        QTest::newRow("Page Down") << int(Qt::Key_PageDown) << 0 << "jump3";
+        QTest::newRow("A alone does nothing") << int(Qt::Key_A) << 0 << "";
+    }
+    void keysRunTheListsCommands() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, call);
+        QTest::keyClick(m_form.get(), static_cast<Qt::Key>(key),
+                        static_cast<Qt::KeyboardModifiers>(modifiers));
+        QCOMPARE(m_list.calls, call.isEmpty() ? QStringList() : QStringList{call});
+    }
+
+    void enterOpensTheEditorAsNextDoes_data() {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Return") << int(Qt::Key_Return);
+        QTest::newRow("Enter") << int(Qt::Key_Enter);
+    }
+    void enterOpensTheEditorAsNextDoes() {
+        QFETCH(int, key);
+        QSignalSpy editor(m_form.get(), &TForm1::editorRequested);
+        QTest::keyClick(m_form.get(), static_cast<Qt::Key>(key));
+        QCOMPARE(editor.count(), 0);
+        m_list.entries = 1;
+        QTest::keyClick(m_form.get(), static_cast<Qt::Key>(key));
+        QCOMPARE(editor.count(), 1);
+    }
+
+    void pictureCountSitsBelowTheList() {
+        auto& count = child<QLabel>(*m_form, "picture_count");
+        QCOMPARE(count.text(), QString("No pictures"));
+        QCOMPARE(count.accessibleName(), QString("Pictures in the list"));
+        QVERIFY(count.geometry().top() >= 400);
+        QVERIFY(count.geometry().bottom() < 451);
+        m_form->showPictureCount(41, 3);
+        QCOMPARE(count.text(), QString("41 pictures, 3 selected"));
+        QCOMPARE(m_form->size(), QSize(842, 528));
     }
 
     void sortHeadersLightTheirIndicatorThenSort() {
@@ -158,6 +258,35 @@ private slots:
         QCOMPARE(namePicture.picture(), off);
     }
 
+    // The lit indicator points up after an ascending sort and down after a
+    // descending one; each column alternates on its own.
+    void sortIndicatorShowsTheDirection_data() {
+        QTest::addColumn<QStringList>("headers");
+        QTest::addColumn<QString>("lit");
+        QTest::addColumn<bool>("ascending");
+        QTest::newRow("first sort") << QStringList{"Label9"} << "sort_filename" << true;
+        QTest::newRow("second sort") << QStringList{"Label9", "Label9"} << "sort_filename" << false;
+        QTest::newRow("third sort")
+            << QStringList{"Label9", "Label9", "Label9"} << "sort_filename" << true;
+        QTest::newRow("other column after two")
+            << QStringList{"Label9", "Label9", "Label12"} << "sort_size" << true;
+    }
+    void sortIndicatorShowsTheDirection() {
+        QFETCH(QStringList, headers);
+        QFETCH(QString, lit);
+        QFETCH(bool, ascending);
+        for (const QString& header : headers) {
+            click(child<QWidget>(*m_form, header.toLatin1().constData()));
+        }
+        const QImage down = artwork("sort_true");
+        const QImage up = down.mirrored(false, true);
+        QVERIFY(up != down);
+        auto& picture = child<TKvoImage>(*m_form, lit.toLatin1().constData());
+        QCOMPARE(picture.picture(), ascending ? up : down);
+        QCOMPARE(picture.accessibleDescription(),
+                 ascending ? QString("ascending") : QString("descending"));
+    }
+
     void wholeWheelNotchesOverTheListScrollByARow() {
         QWindow* window = m_form->windowHandle();
         const QPoint inside = m_form->listPlace().mapToGlobal(QPoint(100, 100));
@@ -177,16 +306,45 @@ private slots:
         QCOMPARE(m_list.calls, (QStringList{"scroll -58", "scroll 58"}));
     }
 
+    // A window manager may have placed the window where its cached origin does not
+    // say: only the cursor's place in the window decides.
+    void theWheelGoesByTheCursorsPlaceInTheWindow_data() {
+        QTest::addColumn<QPoint>("realTopLeft");
+        QTest::addColumn<QPoint>("inWindow");
+        QTest::addColumn<QStringList>("calls");
+        const QStringList scrolled{"scroll 58"};
+        QTest::newRow("list, window placed by the manager")
+            << QPoint(219, 136) << QPoint(466, 248) << scrolled;
+        QTest::newRow("list, window centred") << QPoint(219, 186) << QPoint(700, 380) << scrolled;
+        QTest::newRow("list, window at the origin") << QPoint(0, 0) << QPoint(400, 200) << scrolled;
+        QTest::newRow("preview, where the list would be at the origin")
+            << QPoint(366, 148) << QPoint(100, 100) << QStringList();
+        QTest::newRow("below the list") << QPoint(219, 136) << QPoint(466, 450) << QStringList();
+    }
+    void theWheelGoesByTheCursorsPlaceInTheWindow() {
+        QFETCH(QPoint, realTopLeft);
+        QFETCH(QPoint, inWindow);
+        QFETCH(QStringList, calls);
+        QWheelEvent event(QPointF(inWindow), QPointF(realTopLeft + inWindow), QPoint(),
+                          QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(m_form->windowHandle(), &event);
+        QCOMPARE(m_list.calls, calls);
+    }
+
+    // Built without a home page or support address (the tests' build): Home opens the
+    // shipped help page, Email says where help is and opens nothing.
     void helpHomeAndEmailGoToTheDesktop() {
+        QStringList messages;
+        m_form->setMessageShower([&](const QString& message) { messages << message; });
         click(child<QWidget>(*m_form, "helpbutton"));
         click(child<QWidget>(*m_form, "homebutton"));
         click(child<QWidget>(*m_form, "emailbutton"));
-        QCOMPARE(m_opened.size(), 3);
-        QCOMPARE(m_opened[0],
-                 QUrl::fromLocalFile(QString::fromStdString(appFolder()) + "help/index.html"));
-        QVERIFY(QFile::exists(m_opened[0].toLocalFile()));
-        QCOMPARE(m_opened[1], QUrl("https://lumigraf.invalid/"));
-        QCOMPARE(m_opened[2], QUrl("mailto:support@lumigraf.invalid"));
+        const QUrl help =
+            QUrl::fromLocalFile(QString::fromStdString(appFolder()) + "help/index.html");
+        QVERIFY(QFile::exists(help.toLocalFile()));
+        QCOMPARE(m_opened, (QList<QUrl>{help, help}));
+        QCOMPARE(messages, QStringList{NoSupportAddressMessage});
+        QVERIFY(!messages.front().contains("invalid"));
     }
 
     void nextOpensTheEditorOnlyWithPictures() {
@@ -227,11 +385,11 @@ private slots:
         QCOMPARE(version.text(), QString("4.1"));
         QVERIFY(version.font().bold());
         auto& link = child<QLabel>(about, "link");
-        QCOMPARE(link.text(), QString("https://lumigraf.invalid/"));
+        QCOMPARE(link.text(), QString("the help page"));
         QVERIFY(link.font().underline());
         QCOMPARE(link.cursor().shape(), Qt::PointingHandCursor);
         click(link);
-        QCOMPARE(opened, QList<QUrl>{QUrl("https://lumigraf.invalid/")});
+        QCOMPARE(opened, QList<QUrl>{helpPage()});
         auto& close = child<QWidget>(about, "KvoButton2");
         QCOMPARE(close.geometry(), QRect(343, 1, 45, 19));
         click(close);

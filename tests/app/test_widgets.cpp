@@ -142,9 +142,47 @@ private slots:
             send(background, QEvent::MouseButtonPress, button, {10, 10}, button);
             send(background, QEvent::MouseMove, Qt::NoButton, {40, 30}, button);
             send(background, QEvent::MouseButtonRelease, button, {40, 30}, Qt::NoButton);
-            const QPoint moved = window.pos() - start;
-            QCOMPARE(moved, button == Qt::RightButton ? QPoint(0, 0) : QPoint(30, 20));
+            // The window system reports the move back on its own time.
+            QTRY_COMPARE(window.pos() - start,
+                         button == Qt::RightButton ? QPoint(0, 0) : QPoint(30, 20));
         }
+    }
+
+    // The window's own position can be stale after a window manager placed it (here
+    // it thinks it is at (100, 100) while the screen has it elsewhere): the drag goes
+    // by where the press fell in the window and where the cursor is on screen.
+    void theDragFollowsTheCursorWhateverTheWindowThinksItsPositionIs_data() {
+        QTest::addColumn<QPoint>("realTopLeft");
+        QTest::addColumn<QPoint>("press");
+        QTest::addColumn<QPoint>("cursorAfter");
+        QTest::newRow("placed by the manager")
+            << QPoint(219, 136) << QPoint(10, 10) << QPoint(300, 200);
+        QTest::newRow("centred") << QPoint(219, 186) << QPoint(150, 60) << QPoint(400, 300);
+        QTest::newRow("where it thinks it is")
+            << QPoint(100, 100) << QPoint(10, 10) << QPoint(140, 130);
+    }
+    void theDragFollowsTheCursorWhateverTheWindowThinksItsPositionIs() {
+        QFETCH(QPoint, realTopLeft);
+        QFETCH(QPoint, press);
+        QFETCH(QPoint, cursorAfter);
+        QWidget window;
+        makeBorderless(window, {200, 100});
+        BackgroundPicture background(&window);
+        background.setPicture(QImage(200, 100, QImage::Format_RGB888));
+        window.move(100, 100);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        QMouseEvent down(QEvent::MouseButtonPress, QPointF(press), QPointF(realTopLeft + press),
+                         Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&background, &down);
+        QMouseEvent move(QEvent::MouseMove, QPointF(cursorAfter - realTopLeft),
+                         QPointF(cursorAfter), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&background, &move);
+        QMouseEvent up(QEvent::MouseButtonRelease, QPointF(cursorAfter - realTopLeft),
+                       QPointF(cursorAfter), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(&background, &up);
+        QTRY_COMPARE(window.pos(), cursorAfter - press);
     }
 
     void theMouseWatchKeepsTheLeftButtonAndThePointer() {

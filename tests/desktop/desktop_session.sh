@@ -1,14 +1,32 @@
 #!/usr/bin/env bash
 # Runs the desktop program as a user would, on a virtual screen: started with one
-# picture, more pictures handed over by later starts, the window photographed, closed
-# with its close button.
+# picture, more pictures handed over by later starts (among them two names that
+# differ only in letter case), the window photographed, rows clicked, the list
+# scrolled with the wheel, the window dragged by its background, closed with its
+# close button.
 #
-#   desktop_session.sh PROGRAM SCREENSHOT.png PICTURE...
+#   desktop_session.sh [--window-manager openbox] [--starts N] PROGRAM SCREENSHOT.png PICTURE...
+#
+# With a window manager the manager places the window, and the session runs N times
+# (fresh starts), since a wrong idea of where the window is shows only in some.
 #
 # Exits 0 when every step did what it should, 77 when the virtual screen's tools are
 # missing, 1 with a message otherwise.
 set -euo pipefail
 
+window_manager=
+starts=1
+while [[ $# -gt 0 && $1 == --* ]]; do
+    case $1 in
+    --window-manager) window_manager=$2 ;;
+    --starts) starts=$2 ;;
+    *)
+        echo "unknown option $1" >&2
+        exit 2
+        ;;
+    esac
+    shift 2
+done
 program=$1
 screenshot=$2
 shift 2
@@ -17,7 +35,7 @@ for picture in "$@"; do
     pictures+=("$(realpath "$picture")")
 done
 
-for tool in Xvfb xdotool import compare; do
+for tool in Xvfb xdotool import compare convert $window_manager; do
     if ! command -v "$tool" >/dev/null; then
         echo "skipped: $tool is not installed"
         exit 77
@@ -26,9 +44,11 @@ done
 
 work=$(mktemp -d)
 xvfb_pid=
+wm_pid=
 program_pid=
 finish() {
     [[ -n "$program_pid" ]] && kill "$program_pid" 2>/dev/null || true
+    [[ -n "$wm_pid" ]] && kill "$wm_pid" 2>/dev/null || true
     [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
     rm -rf "$work"
 }
@@ -75,6 +95,38 @@ done
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 unset QT_QPA_PLATFORM
+
+# wait_until SECONDS WHAT COMMAND...: runs COMMAND until it succeeds; fails naming
+# WHAT when SECONDS pass first.
+wait_until() {
+    local seconds=$1 what=$2
+    shift 2
+    local deadline=$((SECONDS + seconds))
+    until "$@"; do
+        ((SECONDS < deadline)) || fail "waited ${seconds}s for $what"
+        sleep 0.1
+    done
+}
+
+if [[ -n "$window_manager" ]]; then
+    # The manager's own settings, not the user's.
+    export XDG_CONFIG_HOME="$work/config"
+    "$window_manager" --sm-disable --startup "touch $work/wm-ready" >"$work/wm.log" 2>&1 &
+    wm_pid=$!
+    wait_until 20 "$window_manager to start" test -e "$work/wm-ready"
+fi
+
+# Pictures made here: three plain ones, two whose names differ only in case, and a
+# portrait photo stored sideways (EXIF Orientation 6). Nine rows in all: five more
+# than the list shows, so that the wheel scrolls it five times before the end.
+made=()
+for name in one two three Apple apple; do
+    convert -size 120x90 "plasma:" "$work/$name.jpg"
+    made+=("$work/$name.jpg")
+done
+cp "$(dirname "$0")/../fixtures/exif/canon-all-fields.jpg" "$work/sideways.jpg"
+made+=("$work/sideways.jpg")
+pictures+=("${made[@]}")
 
 # The main window is the program's only window of 842 x 528 pixels.
 main_window() {
@@ -127,10 +179,36 @@ differs() {
     [[ "${changed%% *}" -gt 1000 ]]
 }
 
+list_differs_from() {
+    grab_list "$window" "$work/list-now.png"
+    differs "$1" "$work/list-now.png"
+}
+rows_are() {
+    [[ $(selected_rows "$window") == "$1" ]]
+}
+# Whether the preview shows a picture taller than wide (the black around it trimmed).
+preview_is_portrait() {
+    grab_preview "$window" "$work/preview-now.png"
+    local size
+    size=$(convert "$work/preview-now.png" -bordercolor black -border 1 -fuzz 8% -trim -format '%w %h' info:)
+    ((${size% *} < ${size#* }))
+}
+preview_is_landscape() { ! preview_is_portrait; }
+preview_differs_from() {
+    grab_preview "$window" "$work/preview-now.png"
+    differs "$1" "$work/preview-now.png"
+}
+window_at() {
+    local X Y WINDOW SCREEN WIDTH HEIGHT
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    [[ "$X,$Y" == "$1" ]]
+}
+
+session() {
 "$program" "${pictures[0]}" >"$work/program.log" 2>&1 &
 program_pid=$!
 window=$(wait_for_main_window) || fail "the main window did not appear"
-sleep 0.5
+wait_until 20 "the first picture in the list, selected" rows_are "1 0 0"
 grab_list "$window" "$work/list-one.png"
 
 # Later starts hand their path over and end at once, without a window of their own.
@@ -141,45 +219,85 @@ timeout 10 "$program" || fail "a second start without a path did not end by itse
 kill -0 "$program_pid" 2>/dev/null || fail "the first copy ended"
 [[ $(xdotool search --onlyvisible --name '^Lumigraf$' | wc -l) -ge 1 ]] || fail "no window"
 
-sleep 1
-grab_list "$window" "$work/list-all.png"
+wait_until 20 "the handed-over pictures in the list" list_differs_from "$work/list-one.png"
 import -window "$window" "$screenshot"
-differs "$work/list-one.png" "$work/list-all.png" ||
-    fail "the list did not change when pictures were handed over"
 
-# The window's real outline: the rounded region leaves its top-left corner out.
+# Where the window is, as the window manager (or the bare screen) has it. Everything
+# below aims at the window from there.
+local X Y WINDOW SCREEN WIDTH HEIGHT
 eval "$(xdotool getwindowgeometry --shell "$window")"
+echo "start $1: the window is at $X,$Y"
 import -window root "$work/screen.png"
-[[ $(pixel "$work/screen.png" "$X" "$Y") == "255,255,255" ]] ||
-    fail "the window's corner is not cut"
+if [[ -z "$window_manager" ]]; then
+    # The window's real outline: the rounded region leaves its top-left corner out.
+    [[ $(pixel "$work/screen.png" "$X" "$Y") == "255,255,255" ]] ||
+        fail "the window's corner is not cut"
+fi
 [[ $(pixel "$work/screen.png" $((X + 20)) $((Y + 20))) != "255,255,255" ]] ||
     fail "the window is not on the screen"
 
 # Click through the list: the first picture stays selected until another row is
 # clicked; the preview follows; the Down key selects the next row.
-[[ $(selected_rows "$window") == "1 0 0" ]] || fail "rows selected: $(selected_rows "$window")"
+rows_are "1 0 0" || fail "rows selected: $(selected_rows "$window")"
 grab_preview "$window" "$work/preview-0.png"
 xdotool mousemove --window "$window" $((366 + 300)) $((148 + 58 + 30)) click 1
-sleep 0.7
-[[ $(selected_rows "$window") == "0 1 0" ]] ||
-    fail "a click on the second row selected $(selected_rows "$window")"
-grab_preview "$window" "$work/preview-1.png"
-differs "$work/preview-0.png" "$work/preview-1.png" || fail "the preview did not follow the click"
+wait_until 10 "a click on the second row to select it" rows_are "0 1 0"
+wait_until 10 "the preview to follow the click" preview_differs_from "$work/preview-0.png"
 xdotool windowfocus --sync "$window" 2>/dev/null || true
 xdotool key --window "$window" Down
-sleep 0.7
-[[ $(selected_rows "$window") == "0 0 1" ]] ||
-    fail "the Down key selected $(selected_rows "$window")"
+wait_until 10 "the Down key to select the third row" rows_are "0 0 1"
+
+# The wheel over the list's lower right corner, a place that lies outside the list
+# were the window at the screen's origin: nine rows, four shown, so five notches
+# down each move the list (the fifth only if both Apple.jpg and apple.jpg are in).
+xdotool mousemove --window "$window" $((366 + 400)) $((148 + 200))
+for notch in 1 2 3 4 5; do
+    grab_list "$window" "$work/list-before.png"
+    xdotool click 5
+    wait_until 10 "wheel notch $notch to scroll the list" list_differs_from "$work/list-before.png"
+done
+
+# Keys: End makes the last picture, the sideways portrait, current, and the preview
+# shows it upright; Delete removes it; Home goes back to the first row; Ctrl+A
+# selects every row.
+xdotool windowfocus --sync "$window" 2>/dev/null || true
+xdotool key --window "$window" End
+wait_until 10 "End to show the sideways portrait upright" preview_is_portrait
+xdotool key --window "$window" Delete
+wait_until 10 "Delete to remove the portrait" preview_is_landscape
+xdotool key --window "$window" Home
+wait_until 10 "Home to select the first row" rows_are "1 0 0"
+xdotool key --window "$window" ctrl+a
+wait_until 10 "Ctrl+A to select every row" rows_are "1 1 1"
+
+# A drag of the background (the strip above the buttons) moves the window by as much
+# as the mouse moved. A window manager starts its move when it has the pointer, so
+# the mouse goes on moving to the end point until the window arrives.
+local press_x=$((X + 600)) press_y=$((Y + 20))
+xdotool mousemove "$press_x" "$press_y" mousedown 1
+dragged_to() {
+    xdotool mousemove $((press_x + 61)) $((press_y + 41)) mousemove $((press_x + 60)) $((press_y + 40))
+    window_at "$((X + 60)),$((Y + 40))"
+}
+wait_until 10 "the drag to move the window by (60, 40) from $X,$Y" dragged_to
+xdotool mouseup 1
+X=$((X + 60))
+Y=$((Y + 40))
+# The list still answers the wheel where it now is.
+xdotool mousemove --window "$window" $((366 + 400)) $((148 + 200))
+grab_list "$window" "$work/list-before.png"
+xdotool click 5
+wait_until 10 "the wheel to scroll the moved window's list" list_differs_from "$work/list-before.png"
 
 # The close button in the top right corner ends the program.
 xdotool mousemove --window "$window" 795 11 click 1
-for _ in $(seq 100); do
-    kill -0 "$program_pid" 2>/dev/null || break
-    sleep 0.1
-done
-if kill -0 "$program_pid" 2>/dev/null; then
-    fail "the program did not end when its window was closed"
-fi
+program_ended() { ! kill -0 "$program_pid" 2>/dev/null; }
+wait_until 10 "the program to end when its window was closed" program_ended
 wait "$program_pid" || fail "the program ended with status $?"
 program_pid=
+}
+
+for start in $(seq "$starts"); do
+    session "$start"
+done
 echo "ok: ${#pictures[@]} pictures in the list, picture of the window in $screenshot"

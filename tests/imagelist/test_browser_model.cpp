@@ -2,6 +2,7 @@
 #include "imagelist/BrowserModel.h"
 
 #include <gtest/gtest.h>
+#include <tuple>
 
 namespace lumigraf::imagelist {
 namespace {
@@ -265,6 +266,55 @@ struct RemoveCase {
     int scrollBefore;
     int scrollAfter;
 };
+
+// Home, End and the page keys: the row becomes the only selected one and the list
+// scrolls just enough to show it whole. Ten rows, four shown.
+TEST_F(BrowserModelTest, GoToSelectsTheRowAndShowsItWhole) {
+    struct Case {
+        const char* what;
+        int scrollBefore;
+        int current;
+        int target;
+        bool changed;
+        int selected;
+        int scrollAfter;
+    };
+    const Case cases[] = {
+        {"first row from the middle", 174, 5, 0, true, 0, 0},
+        {"last row from the top", 0, 0, 9, true, 9, 344},
+        {"a page down inside the view", 0, 0, 3, true, 3, 0},
+        {"a page down past the view", 0, 2, 6, true, 6, 170},
+        {"past the end clamps", 0, 8, 12, true, 9, 344},
+        {"before the start clamps", 58, 1, -3, true, 0, 0},
+        {"the same row again", 0, 0, 0, false, 0, 0},
+    };
+    fill(10);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        list.setSelection({c.current});
+        model.setScroll(c.scrollBefore);
+        EXPECT_EQ(model.goTo(c.target), c.changed);
+        EXPECT_EQ(list.Selection(), std::vector<int>{c.selected});
+        EXPECT_EQ(list.SelectionAnchor(), c.selected);
+        EXPECT_EQ(model.scroll(), c.scrollAfter);
+    }
+    EXPECT_EQ(BrowserModel::pageRows(), 4);
+}
+
+TEST(RowText, StartsWhereItBelongsButNeverOverTheTextBefore) {
+    const std::tuple<int, int, int> cases[] = {
+        // wanted, end of the text before, start
+        {182, 120, 182}, {182, 174, 182}, {182, 175, 183}, {182, 230, 238}, {250, 250, 258},
+    };
+    for (const auto& [wanted, previousEnd, start] : cases) {
+        EXPECT_EQ(rowTextStart(wanted, previousEnd), start) << wanted << " after " << previousEnd;
+    }
+}
+
+TEST_F(BrowserModelTest, GoToOnAnEmptyListDoesNothing) {
+    EXPECT_FALSE(model.goTo(0));
+    EXPECT_TRUE(list.Selection().empty());
+}
 
 TEST_F(BrowserModelTest, AfterARemovalTheCurrentRowIsBroughtIntoViewWithItsOwnPitch) {
     fill(20); // scroll 0 .. 929

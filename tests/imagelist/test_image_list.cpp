@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <tuple>
 
 namespace lumigraf::imagelist {
 namespace {
@@ -88,17 +89,41 @@ TEST_F(ImageListTest, LaterAddsKeepTheSelection) {
     EXPECT_EQ(list.Selection(), (std::vector<int>{1}));
 }
 
-TEST_F(ImageListTest, DuplicatePathsAreSkippedInAnyLetterCase) {
+TEST_F(ImageListTest, ExactDuplicatePathsAreSkipped) {
     addAll({"photo.jpg"});
-    // On a case-sensitive disk these are other files, but the list takes paths as the
-    // same whatever their case.
-    const std::string upper = picture("PHOTO.JPG");
-    const std::string mixed = picture("Photo.Jpg");
     RecordingProgress progress;
-    EXPECT_EQ(list.AddFiles({upper, mixed, dir.file("photo.jpg")}, progress).added, 0);
-    EXPECT_EQ(list.AddHandedOver(upper).added, 0);
+    EXPECT_EQ(list.AddFiles({dir.file("photo.jpg"), dir.file("photo.jpg")}, progress).added, 0);
+    EXPECT_EQ(list.AddHandedOver(dir.file("photo.jpg")).added, 0);
+    EXPECT_EQ(list.AddFolder(dir.path().string(), progress).added, 0);
     EXPECT_EQ(list.EntryCount(), 1);
+}
+
+// Names that differ only in letter case are different files on this disk: every way
+// in keeps both, and each path finds its own entry.
+TEST_F(ImageListTest, NamesDifferingOnlyInCaseAreDifferentPictures) {
+    const std::string upper = picture("Apple.jpg");
+    const std::string lower = picture("apple.jpg");
+    const std::string shout = picture("APPLE.JPG");
+    RecordingProgress progress;
+
+    EXPECT_EQ(list.AddFiles({upper, lower}, progress).added, 2);
+    EXPECT_EQ(list.AddHandedOver(shout).added, 1);
+    EXPECT_EQ(list.EntryCount(), 3);
     EXPECT_EQ(list.indexOfPath(upper), 0);
+    EXPECT_EQ(list.indexOfPath(lower), 1);
+    EXPECT_EQ(list.indexOfPath(shout), 2);
+    EXPECT_EQ(list.indexOfPath(dir.file("aPPLE.jpg")), -1);
+
+    list.ClearList();
+    EXPECT_EQ(list.AddFolder(dir.path().string(), progress).added, 3);
+    EXPECT_EQ(list.EntryCount(), 3);
+
+    // Removing one leaves the other findable.
+    list.setSelection({list.indexOfPath(lower)});
+    list.RemoveSelected();
+    EXPECT_EQ(list.indexOfPath(lower), -1);
+    EXPECT_GE(list.indexOfPath(upper), 0);
+    EXPECT_EQ(list.AddHandedOver(lower).added, 1);
 }
 
 TEST_F(ImageListTest, FilesThatDoNotLoadOrHaveForeignExtensionsAreSkipped) {
@@ -115,6 +140,56 @@ TEST_F(ImageListTest, FilesThatDoNotLoadOrHaveForeignExtensionsAreSkipped) {
     EXPECT_EQ(result.added, 2);
     EXPECT_EQ(names(), (std::vector<std::string>{"good.jpg", "scan.ppm"}));
     EXPECT_EQ(progress.steps, (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
+}
+
+TEST_F(ImageListTest, AddsTellWhichFilesTheyLeftOutAndWhy) {
+    writeBrokenPicture(dir.file("broken.jpg"));
+    picture("notes.txt");
+    const std::string good = picture("good.jpg");
+    RecordingProgress progress;
+    list.AddFiles({good}, progress);
+
+    const AddResult files = list.AddFiles({dir.file("broken.jpg"), dir.file("notes.txt"), good,
+                                           picture("new.jpg"), dir.file("missing.jpg")},
+                                          progress);
+    EXPECT_EQ(files.added, 1);
+    EXPECT_EQ(files.skipped, (std::vector<SkippedFile>{
+                                 {"broken.jpg", SkipReason::Unreadable},
+                                 {"notes.txt", SkipReason::NotAPicture},
+                                 {"good.jpg", SkipReason::AlreadyListed},
+                                 {"missing.jpg", SkipReason::Unreadable},
+                             }));
+
+    // The folder's documents are not counted; its pictures are.
+    const AddResult folder = list.AddFolder(dir.path().string(), progress);
+    EXPECT_EQ(folder.added, 0);
+    EXPECT_EQ(folder.skipped, (std::vector<SkippedFile>{
+                                  {"broken.jpg", SkipReason::Unreadable},
+                                  {"good.jpg", SkipReason::AlreadyListed},
+                                  {"new.jpg", SkipReason::AlreadyListed},
+                              }));
+
+    EXPECT_EQ(list.AddHandedOver(good).skipped,
+              (std::vector<SkippedFile>{{"good.jpg", SkipReason::AlreadyListed}}));
+    EXPECT_TRUE(list.AddHandedOver(picture("other.jpg")).skipped.empty());
+}
+
+TEST(SkippedNotice, SaysHowManyAndNamesTheFirstFewWithTheirReason) {
+    const std::vector<SkippedFile> one{{"notes.txt", SkipReason::NotAPicture}};
+    const std::vector<SkippedFile> five{
+        {"a.jpg", SkipReason::AlreadyListed}, {"b.jpg", SkipReason::Unreadable},
+        {"c.doc", SkipReason::NotAPicture},   {"d.jpg", SkipReason::Unreadable},
+        {"e.jpg", SkipReason::Unreadable},
+    };
+    const std::pair<std::vector<SkippedFile>, std::string> cases[] = {
+        {{}, ""},
+        {one, "1 file was not added:\rnotes.txt (not a picture this program reads)"},
+        {five, "5 files were not added:\ra.jpg (already in the list)\rb.jpg (cannot be read)"
+               "\rc.doc (not a picture this program reads)\rand 2 more"},
+    };
+    for (const auto& [skipped, notice] : cases) {
+        EXPECT_EQ(skippedNotice(skipped), notice);
+    }
 }
 
 TEST_F(ImageListTest, CancelStopsBeforeTheNextFileAndKeepsWhatWasAdded) {
@@ -285,6 +360,14 @@ TEST_F(ImageListTest, ClearListEmptiesEverythingButTheSortDirections) {
     EXPECT_EQ(list.AddHandedOver(dir.file("a.jpg")).added, 1);
 }
 
+TEST(ProgressCount, SaysHowManyOfHowMany) {
+    const std::tuple<int, int, const char*> cases[] = {
+        {12, 41, "12 of 41"}, {1, 1, "1 of 1"}, {0, 3, "0 of 3"}, {1000, 1000, "1000 of 1000"}};
+    for (const auto& [value, maximum, text] : cases) {
+        EXPECT_EQ(progressCount(value, maximum), text);
+    }
+}
+
 // --- Sorting --------------------------------------------------------------------------
 
 TEST_F(ImageListTest, SortingByNameTwiceReversesAndEachHeaderAlternatesOnItsOwn) {
@@ -337,12 +420,39 @@ TEST_F(ImageListTest, DatesAndTypesSortTogetherWithEveryColumn) {
     EXPECT_EQ(names(), (std::vector<std::string>{"mid.bmp", "old.jpg", "new.png"}));
 }
 
-TEST_F(ImageListTest, SortingKeepsTheSelectedRowPositions) {
-    addAll({"c.jpg", "a.jpg", "b.jpg"});
-    list.setSelection({2, 0});
-    list.SortByName();
-    EXPECT_EQ(list.Selection(), (std::vector<int>{2, 0}));
-    EXPECT_EQ(list.file_list_name(list.currentPicture()), "a.jpg");
+TEST_F(ImageListTest, SortingKeepsTheSamePicturesSelectedAndCurrent) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> selected; // in the order they were selected
+        std::vector<int> after;            // their rows after a sort by name
+    };
+    const Case cases[] = {
+        {"two, the last current", {"b.jpg", "c.jpg"}, {1, 2}},
+        {"one that moves to the top", {"a.jpg"}, {0}},
+        {"every picture", {"c.jpg", "a.jpg", "b.jpg"}, {2, 0, 1}},
+        {"none", {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        list.ClearList();
+        addAll({"c.jpg", "a.jpg", "b.jpg"});
+        std::vector<int> rows;
+        for (const std::string& name : c.selected) {
+            rows.push_back(list.indexOfPath(dir.file(name)));
+        }
+        list.setSelection(rows);
+        list.setSelectionAnchor(1); // a.jpg
+        list.SortByName();
+        if (!list.NameAscending()) {
+            list.SortByName();
+        }
+        ASSERT_EQ(names(), (std::vector<std::string>{"a.jpg", "b.jpg", "c.jpg"}));
+        EXPECT_EQ(list.Selection(), c.after);
+        if (!c.selected.empty()) {
+            EXPECT_EQ(list.file_list_name(list.currentPicture()), c.selected.back());
+        }
+        EXPECT_EQ(list.SelectionAnchor(), 0);
+    }
 }
 
 TEST_F(ImageListTest, FewerThanTwoEntriesAreNotSortedAndKeepTheirDirection) {

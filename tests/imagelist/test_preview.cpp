@@ -1,7 +1,9 @@
 #include "ListTestSupport.h"
+#include "imagelist/PictureSummary.h"
 #include "imagelist/PreviewModel.h"
 #include "imagelist/PreviewRules.h"
 #include "imagelist/Thumbnail.h"
+#include "output/ExifOrientation.h"
 #include "platform/ImageIO.h"
 
 #include <filesystem>
@@ -134,6 +136,54 @@ TEST_F(PreviewModelTest, AnimatedGifStepsThroughItsFramesAtTheirDelays) {
     const FastBitmap view = preview.letterboxedFrame(297, 234);
     EXPECT_EQ(pixelAt(view, 144, 114), kRed);
     EXPECT_EQ(pixelAt(view, 143, 114), kBlack);
+}
+
+// A photo stored 70 x 46 with EXIF Orientation 6 is a 46 x 70 portrait: the list's
+// size text and thumbnail, the preview and full screen all show it upright, as the
+// batch writes it.
+TEST_F(PreviewModelTest, SidewaysPhotoIsShownAsTheCameraMeantIt) {
+    const std::string sideways = fixture("exif/canon-all-fields.jpg");
+    const Picture stored = loadPicture(sideways);
+    ASSERT_EQ(stored.width(), 70);
+    ASSERT_EQ(stored.height(), 46);
+    const FastBitmap upright = orientedBitmap(overBlack(stored), 6);
+
+    const PictureSummary summary = summarisePicture(sideways);
+    EXPECT_EQ(summary.width, 46);
+    EXPECT_EQ(summary.height, 70);
+    // The view holds a tall picture: black at the sides, the photo in the middle.
+    EXPECT_EQ(pixelAt(summary.view, 2, 24), kBlack);
+    EXPECT_NE(pixelAt(summary.view, 32, 24), kBlack);
+
+    add(sideways);
+    EXPECT_EQ(list.file_list_size(0), "46 x 70");
+    ASSERT_EQ(preview.load(list), PreviewModel::Outcome::Loaded);
+    EXPECT_EQ(preview.shown(), upright);
+    EXPECT_EQ(preview.fullView(), upright);
+}
+
+// Pictures without an Orientation, and readers that turn their pictures themselves,
+// are shown as stored.
+TEST(Orientation, OnlyWhatTheReaderLeftIsTurned) {
+    struct Case {
+        const char* format;
+        int exifOrientation;
+        int shown;
+    };
+    const Case cases[] = {{"JPEG", 6, 6}, {"JPEG", 1, 1}, {"TIFF", 6, 1}, {"RAW", 8, 1}};
+    const Picture withTag = loadPicture(fixture("exif/canon-all-fields.jpg"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.format) + " " + std::to_string(c.exifOrientation));
+        Picture picture = withTag;
+        picture.format = c.format;
+        if (c.exifOrientation == 1) {
+            picture.exif.clear();
+        }
+        EXPECT_EQ(displayOrientation(picture), c.shown);
+        const int width = picture.width();
+        orientPicture(picture);
+        EXPECT_EQ(picture.width(), c.shown >= 5 ? withTag.height() : width);
+    }
 }
 
 TEST_F(PreviewModelTest, SingleFrameGifDoesNotAnimate) {

@@ -144,6 +144,36 @@ private slots:
         QCOMPARE(m_pane->preview().path(), list().file_list_path(4));
     }
 
+    // Long names and paths stop at the row's frame: outside it, between rows' frames
+    // and the list's edge, only the list's background shows.
+    void rowTextsStayInsideTheRowFrame_data() {
+        QTest::addColumn<bool>("selected");
+        QTest::newRow("plain row") << false;
+        QTest::newRow("selected row") << true;
+    }
+    void rowTextsStayInsideTheRowFrame() {
+        QFETCH(bool, selected);
+        const std::string folder = m_dir->file(std::string(40, 'f'));
+        std::filesystem::create_directories(folder);
+        Picture picture;
+        picture.color = FastBitmap(80, 60);
+        picture.color.fill(10, 120, 200);
+        const std::string path = folder + "/" + std::string(55, 'W') + ".jpg";
+        savePicture(picture, path, {});
+        NoProgress progress;
+        list().AddFiles({path}, progress);
+        list().setSelection(selected ? std::vector<int>{0} : std::vector<int>{});
+        m_pane->repaintList();
+        const QImage shot = browser()->grab().toImage();
+        const QRgb background = shot.pixel(432, 30);
+        for (int y = 6; y < 56; ++y) {
+            for (int x = selected ? 431 : 429; x < 433; ++x) {
+                QVERIFY2(shot.pixel(x, y) == background,
+                         qPrintable(QString("text at %1, %2").arg(x).arg(y)));
+            }
+        }
+    }
+
     void contextMenuItemsInOrder() {
         QStringList captions;
         for (const QAction* action : browser()->PopupMenu1()->actions()) {
@@ -182,8 +212,6 @@ private slots:
         };
         trigger("Select All");
         QCOMPARE(list().Selection(), (std::vector<int>{0, 1, 2, 3}));
-        trigger("Filp Hpeizontal");
-        QCOMPARE(m_transforms, std::vector<BrowserCommand>{BrowserCommand::FlipHorizontal});
         list().setSelection({1, 3});
         trigger("Remove");
         QCOMPARE(list().EntryCount(), 2);
@@ -192,7 +220,31 @@ private slots:
         QCOMPARE(list().EntryCount(), 0);
         QVERIFY(m_pane->Image1()->isHidden());
         QCOMPARE(m_pane->s_scroll()->value(), 0);
-        QCOMPARE(done.count(), 4);
+        QCOMPARE(done.count(), 3);
+    }
+
+    // Turning and flipping do nothing yet: their items are shown disabled and a
+    // trigger does not reach the list.
+    void turnAndFlipItemsAreDisabled_data() {
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("rotate cw") << "Rotate CW";
+        QTest::newRow("rotate ccw") << "Rotate CCW";
+        QTest::newRow("mirror") << "Filp Hpeizontal";
+        QTest::newRow("upside down") << "Flip Vertical";
+    }
+    void turnAndFlipItemsAreDisabled() {
+        QFETCH(QString, caption);
+        fill(2);
+        QAction* found = nullptr;
+        for (QAction* action : browser()->PopupMenu1()->actions()) {
+            if (action->text() == caption) {
+                found = action;
+            }
+        }
+        QVERIFY(found);
+        QVERIFY(!found->isEnabled());
+        found->trigger();
+        QVERIFY(m_transforms.empty());
     }
 
     void nextAndPreviousScrollTheList() {

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <tuple>
 
 namespace lumigraf::imagelist {
 namespace {
@@ -62,6 +63,18 @@ TEST(PictureKinds, WholeExtensionsOfEveryReadableFormat) {
         expectedPaths.begin(), expectedPaths.end(),
         [](const std::string& a, const std::string& b) { return lumigraf::naturalLess(a, b); });
     EXPECT_EQ(folderPictures(dir.path().string()), expectedPaths);
+}
+
+TEST(TextRules, PictureCountSaysHowManyAndHowManySelected) {
+    const std::tuple<int, int, const char*> cases[] = {
+        {41, 3, "41 pictures, 3 selected"},
+        {1, 1, "1 picture, 1 selected"},
+        {2, 0, "2 pictures, 0 selected"},
+        {0, 0, "No pictures"},
+    };
+    for (const auto& [pictures, selected, text] : cases) {
+        EXPECT_EQ(pictureCountText(pictures, selected), text);
+    }
 }
 
 TEST(PictureKinds, TypeIsTheUpperCasedExtension) {
@@ -254,8 +267,9 @@ TEST(PictureSummary, ExifRecordComesFromTheHeaders) {
     EXPECT_EQ(summary.exif.DateTime, "2008-05-01 10:20:30");
     EXPECT_EQ(summary.exif.ISOSpeed, 400);
     EXPECT_EQ(summary.exif.Width, summary.width);
-    EXPECT_EQ(summary.width, 70); // ImageMagick's rose
-    EXPECT_EQ(summary.height, 46);
+    // ImageMagick's rose, stored 70 x 46 with Orientation 6: a portrait as shown.
+    EXPECT_EQ(summary.width, 46);
+    EXPECT_EQ(summary.height, 70);
 }
 
 TEST(PictureSummary, ShortenedExtensionLoadsByContent) {

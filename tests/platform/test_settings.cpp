@@ -64,8 +64,9 @@ TEST(Settings, MissingFileAndMissingKeysGiveTheDefaults) {
         {SetupKey::OutputFormat, "1"},
         {SetupKey::DisplayTextSize, "12"},
         {SetupKey::GifAniOption, "0"},
-        {SetupKey::HomePage, "https://lumigraf.invalid/"},
-        {SetupKey::SupportEmail, "support@lumigraf.invalid"},
+        // As the build was configured; empty unless set.
+        {SetupKey::HomePage, LUMIGRAF_HOME_PAGE},
+        {SetupKey::SupportEmail, LUMIGRAF_SUPPORT_EMAIL},
     };
     for (const auto& [key, value] : defaults) {
         EXPECT_EQ(settings.read(key), value) << key;

@@ -6,6 +6,10 @@
 
 namespace lumigraf {
 
+QPoint windowTopLeftForDrag(QPoint cursorOnScreen, QPoint grabInWindow) {
+    return cursorOnScreen - grabInWindow;
+}
+
 BackgroundPicture::BackgroundPicture(QWidget* window) : QWidget(window) {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
@@ -26,17 +30,27 @@ void BackgroundPicture::mousePressEvent(QMouseEvent* event) {
     if (!m_draggable || event->button() == Qt::RightButton) {
         return;
     }
-    QWidget* top = window();
-    if (QWindow* handle = top->windowHandle(); handle && handle->startSystemMove()) {
-        return;
-    }
+    // The program moves the window itself rather than hand the move to the window
+    // system: that hand-over starts from the window's cached screen position, which
+    // can be stale (still 0, 0) after a window manager placed the window, and the
+    // window then jumps by that much. Where in the window the press fell comes from
+    // the event alone for the same reason.
     m_dragging = true;
-    m_grabOffset = event->globalPosition().toPoint() - top->pos();
+    m_grabOffset = mapTo(window(), event->position().toPoint());
 }
 
 void BackgroundPicture::mouseMoveEvent(QMouseEvent* event) {
-    if (m_dragging) {
-        window()->move(event->globalPosition().toPoint() - m_grabOffset);
+    if (!m_dragging) {
+        return;
+    }
+    const QPoint topLeft = windowTopLeftForDrag(event->globalPosition().toPoint(), m_grabOffset);
+    // The window's own position rather than its frame's, which is worked out from
+    // the same cached geometry.
+    QWidget* top = window();
+    if (QWindow* handle = top->windowHandle()) {
+        handle->setPosition(topLeft);
+    } else {
+        top->move(topLeft);
     }
 }
 

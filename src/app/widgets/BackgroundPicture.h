@@ -6,6 +6,10 @@
 
 namespace lumigraf {
 
+// Top-left a dragged borderless window moves to so that the point grabbed at
+// grabInWindow (window coordinates) stays under the cursor at cursorOnScreen.
+QPoint windowTopLeftForDrag(QPoint cursorOnScreen, QPoint grabInWindow);
+
 // The picture a borderless window is painted with. A press of any mouse button but
 // the right one on it moves the window with the mouse until the release.
 class BackgroundPicture : public QWidget {
@@ -33,10 +37,8 @@ protected:
 private:
     QImage m_picture;
     bool m_draggable = true;
-    // Set while this widget moves the window itself, where the window system
-    // cannot (no system move on this platform).
     bool m_dragging = false;
-    QPoint m_grabOffset;
+    QPoint m_grabOffset; // the press in window coordinates
 };
 
 } // namespace lumigraf

@@ -76,7 +76,10 @@ ImageListPane::ImageListPane(QWidget* mainWindow, ListSettings& settings, std::s
     m_exifViewer = new TForm8(mainWindow);
     m_exifViewer->setObjectName(QStringLiteral("Form8"));
 
-    connect(m_browser, &ThumbnailBrowser::previewRequested, this, [this] { LoadPreview(-1); });
+    connect(m_browser, &ThumbnailBrowser::previewRequested, this, [this] {
+        emit countsChanged(m_list.EntryCount(), static_cast<int>(m_list.Selection().size()));
+        LoadPreview(-1);
+    });
     connect(m_browser, &ThumbnailBrowser::editorRequested, this, [this] {
         if (m_hooks.openEditor) {
             m_hooks.openEditor();
@@ -110,19 +113,26 @@ void ImageListPane::showMessage(const std::string& message) {
 
 void ImageListPane::repaintList() {
     m_browser->refresh();
+    emit countsChanged(m_list.EntryCount(), static_cast<int>(m_list.Selection().size()));
 }
 
 void ImageListPane::scrollListBy(int pixels) {
     m_browser->scrollBy(pixels);
 }
 
-void ImageListPane::finishAdd(const AddResult& result) {
+void ImageListPane::finishAdd(const AddResult& result, bool tellSkipped) {
     repaintList();
     if (result.selectionStarted) {
         LoadPreview(-1);
     }
     repaintList();
     emit listChanged();
+    // A hand-over comes from another program, one file at a time, often while the
+    // user looks elsewhere: only the add dialogs answer with a notice.
+    const std::string notice = tellSkipped ? skippedNotice(result.skipped) : std::string();
+    if (!notice.empty()) {
+        showMessage(notice);
+    }
 }
 
 void ImageListPane::addFiles() {
@@ -144,7 +154,7 @@ void ImageListPane::addFiles() {
         const BusyWindow busy(m_mainWindow);
         result = m_list.AddFiles(picked, *progress);
     }
-    finishAdd(result);
+    finishAdd(result, true);
 }
 
 void ImageListPane::addFolder() {
@@ -160,11 +170,11 @@ void ImageListPane::addFolder() {
         const BusyWindow busy(m_mainWindow);
         result = m_list.AddFolder(folder.toStdString(), *progress);
     }
-    finishAdd(result);
+    finishAdd(result, true);
 }
 
 void ImageListPane::addHandedOver(const std::string& path) {
-    finishAdd(m_list.AddHandedOver(path));
+    finishAdd(m_list.AddHandedOver(path), false);
 }
 
 void ImageListPane::removeSelected() {
@@ -245,6 +255,17 @@ void ImageListPane::previous() {
         repaintList();
         LoadPreview(-1);
     }
+}
+
+void ImageListPane::goTo(int row) {
+    if (m_browserModel.goTo(row)) {
+        repaintList();
+        LoadPreview(-1);
+    }
+}
+
+void ImageListPane::moveBy(int rows) {
+    goTo(std::max(m_list.currentPicture(), 0) + rows);
 }
 
 bool ImageListPane::LoadPreview(int k) {

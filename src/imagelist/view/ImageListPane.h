@@ -73,6 +73,10 @@ public:
     void sortByDate();
     void next();
     void previous();
+    // Makes the entry at row (clamped to the list) the current and only selected one.
+    void goTo(int row);
+    // Moves the current picture by rows (negative: up), as the page keys do.
+    void moveBy(int rows);
     // `Fullbutton`: the cursor moves 30 pixels up, then the full-screen view.
     void fullScreenButton();
     void ShowFullScreen();
@@ -93,10 +97,12 @@ signals:
     void menuCommandDone(BrowserCommand command);
     // The list changed its entries (the main window may enable its commands).
     void listChanged();
+    // After any change of the entries or the selection: the count beside the list.
+    void countsChanged(int pictures, int selected);
 
 private:
     void runCommand(BrowserCommand command);
-    void finishAdd(const AddResult& result);
+    void finishAdd(const AddResult& result, bool tellSkipped);
     void sortBy(SortKey key);
     std::unique_ptr<ProgressSink> progressSink();
     void showMessage(const std::string& message);

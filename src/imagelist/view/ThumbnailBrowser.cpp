@@ -33,9 +33,10 @@ void rectangle(QPainter& painter, int x1, int y1, int x2, int y2, const QColor& 
     painter.drawRect(x1, y1, x2 - x1 - 1, y2 - y1 - 1);
 }
 
-// Text with its top-left corner at (x, y), on the background colour when one is given.
-void text(QPainter& painter, int x, int y, const QString& line, const QColor& colour,
-          const QColor* background) {
+// Text with its top-left corner at (x, y), on the background colour when one is given;
+// returns where it ends (excluded).
+int text(QPainter& painter, int x, int y, const QString& line, const QColor& colour,
+         const QColor* background) {
     const QFontMetrics metrics = painter.fontMetrics();
     const QRect box(x, y, metrics.horizontalAdvance(line), metrics.height());
     if (background) {
@@ -43,6 +44,15 @@ void text(QPainter& painter, int x, int y, const QString& line, const QColor& co
     }
     painter.setPen(colour);
     painter.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, line);
+    return box.right() + 1;
+}
+
+// A label and its value: the value right after the measured label, so that a wider
+// font never puts one over the other. Returns where the value ends.
+int labelled(QPainter& painter, int x, int y, const QString& label, const QString& value,
+             const QColor& colour, const QColor* background) {
+    return text(painter, text(painter, x, y, label, colour, background), y, value, colour,
+                background);
 }
 
 QString qt(const std::string& text) {
@@ -91,6 +101,7 @@ void ThumbnailBrowser::buildMenu() {
         QAction* action = m_menu->addAction(QString::fromUtf8(caption));
         connect(action, &QAction::triggered, this,
                 [this, command] { emit commandRequested(command); });
+        return action;
     };
     item("Exif info...", BrowserCommand::ExifInfo);
     m_menu->addSeparator();
@@ -101,10 +112,14 @@ void ThumbnailBrowser::buildMenu() {
     item("Clear", BrowserCommand::Clear);
     item("Refresh", BrowserCommand::Refresh);
     m_menu->addSeparator();
-    item("Rotate CW", BrowserCommand::RotateCw);
-    item("Rotate CCW", BrowserCommand::RotateCcw);
-    item("Filp Hpeizontal", BrowserCommand::FlipHorizontal);
-    item("Flip Vertical", BrowserCommand::FlipVertical);
+    // Turning and flipping the files in place is not there yet: the items say so
+    // rather than look live and do nothing.
+    for (QAction* action : {item("Rotate CW", BrowserCommand::RotateCw),
+                            item("Rotate CCW", BrowserCommand::RotateCcw),
+                            item("Filp Hpeizontal", BrowserCommand::FlipHorizontal),
+                            item("Flip Vertical", BrowserCommand::FlipVertical)}) {
+        action->setEnabled(false);
+    }
     m_menu->addSeparator();
     item("Full Screen", BrowserCommand::FullScreen);
 }
@@ -160,17 +175,19 @@ void ThumbnailBrowser::paintRows() {
             rectangle(painter, 5, y + 4, 429, y + 58, white);
         }
         const QColor& nameColour = selected ? white : black;
-        text(painter, 82, y + 8, QStringLiteral("File Name: "), nameColour, &brush);
-        text(painter, 132, y + 8, qt(shortenForRow(list.file_list_name(r))), nameColour, &brush);
-        text(painter, 182, y + 24, QStringLiteral(" Type: ") + qt(list.file_list_type(r)),
-             kGreyText, &brush);
-        text(painter, 82, y + 24, QStringLiteral("Size: ") + qt(list.file_list_size(r)), kGreyText,
-             &brush);
-        text(painter, 82, y + 40,
-             QStringLiteral("Path: ") + qt(shortenForRow(list.file_list_path(r))), kGreyText,
-             &brush);
-        text(painter, 250, y + 24, QStringLiteral("DateTime: ") + qt(list.ExifRecords(r).DateTime),
-             kGreyText, nullptr);
+        // Long names and paths end at the row's frame rather than run over it.
+        painter.setClipRect(QRect(kRowTextLeft, y + 4, kRowTextRight - kRowTextLeft, 54));
+        labelled(painter, kRowTextLeft, y + 8, QStringLiteral("File Name: "),
+                 qt(shortenForRow(list.file_list_name(r))), nameColour, &brush);
+        int end = labelled(painter, kRowTextLeft, y + 24, QStringLiteral("Size: "),
+                           qt(list.file_list_size(r)), kGreyText, &brush);
+        end = labelled(painter, rowTextStart(182, end), y + 24, QStringLiteral("Type: "),
+                       qt(list.file_list_type(r)), kGreyText, &brush);
+        labelled(painter, rowTextStart(250, end), y + 24, QStringLiteral("DateTime: "),
+                 qt(list.ExifRecords(r).DateTime), kGreyText, nullptr);
+        labelled(painter, kRowTextLeft, y + 40, QStringLiteral("Path: "),
+                 qt(shortenForRow(list.file_list_path(r))), kGreyText, &brush);
+        painter.setClipping(false);
         painter.drawImage(9, y + 6, imageView(list.Thumbnails(r)));
     }
 }
