@@ -67,7 +67,7 @@ struct Inputs {
 
 } // namespace
 
-TEST(SpecialFiles, ReadersRefuseAFifoNamingIt) {
+TEST(NonRegularFiles, ReadersRefuseAFifoNamingIt) {
     const Inputs in;
     const std::vector<std::pair<std::string, std::function<void()>>> cases = {
         {in.fifoPicture, [&] { readFileBytes(in.fifoPicture); }},
@@ -89,13 +89,13 @@ TEST(SpecialFiles, ReadersRefuseAFifoNamingIt) {
     EXPECT_EQ(IniFile::load(in.fifoPicture).text(), "");
 }
 
-TEST(SpecialFiles, FolderScansLeaveFifosOut) {
+TEST(NonRegularFiles, FolderScansLeaveFifosOut) {
     const Inputs in;
     EXPECT_EQ(folderPictures(in.dir.file("in")), std::vector<std::string>{in.picture});
     EXPECT_EQ(imagelist::folderFiles(in.dir.file("in")), std::vector<std::string>{"a.bmp"});
 }
 
-TEST(SpecialFiles, CommandsNameTheFifoInsteadOfWaiting) {
+TEST(NonRegularFiles, CommandsNameTheFifoInsteadOfWaiting) {
     const Inputs in;
     const std::string out = in.dir.file("out");
     const std::string rendered = in.dir.file("rendered.png");
