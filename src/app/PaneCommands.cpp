@@ -1,9 +1,9 @@
 #include "PaneCommands.h"
 
-#include "MainWindow.h"
 #include "ProgressWindowSink.h"
+#include "TForm1.h"
+#include "app/dialogs/Tsure_Form.h"
 #include "imagelist/view/ImageListPane.h"
-#include "output/SureDialog.h"
 #include "platform/AppFolder.h"
 
 #include <QFileInfo>
@@ -14,14 +14,15 @@ namespace {
 constexpr std::int32_t OkOnly = 1;
 } // namespace
 
-PaneCommands::PaneCommands(TForm1& window, Tprogress_form& progress, Settings settings)
-    : m_window(window), m_progress(progress), m_settings(std::move(settings)) {
+PaneCommands::PaneCommands(TForm1& window, Tprogress_form& progress, Tsure_Form& sure,
+                           Settings settings)
+    : m_window(window), m_progress(progress), m_sure(sure), m_settings(std::move(settings)) {
     imagelist::ImageListHooks hooks;
     hooks.progress = [this]() -> std::unique_ptr<imagelist::ProgressSink> {
         return std::make_unique<ProgressWindowSink>(m_progress, m_window);
     };
     hooks.showMessage = [this](const std::string& message) {
-        askSure(m_window, OkOnly, QString::fromStdString(message));
+        m_sure.ask(m_window, OkOnly, QString::fromStdString(message));
     };
     hooks.openEditor = [this] { m_window.openEditor(); };
     m_pane = new imagelist::ImageListPane(&window, m_settings, appFolder(), std::move(hooks));

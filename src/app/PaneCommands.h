@@ -7,6 +7,7 @@ namespace lumigraf {
 
 class TForm1;
 class Tprogress_form;
+class Tsure_Form;
 
 namespace imagelist {
 class ImageListPane;
@@ -18,7 +19,7 @@ class ImageListPane;
 // asks for the editor as the "Next" button does.
 class PaneCommands : public ImageListCommands {
 public:
-    PaneCommands(TForm1& window, Tprogress_form& progress, Settings settings);
+    PaneCommands(TForm1& window, Tprogress_form& progress, Tsure_Form& sure, Settings settings);
     ~PaneCommands() override;
     PaneCommands(const PaneCommands&) = delete;
     PaneCommands& operator=(const PaneCommands&) = delete;
@@ -45,6 +46,7 @@ public:
 private:
     TForm1& m_window;
     Tprogress_form& m_progress;
+    Tsure_Form& m_sure;
     imagelist::SetupListSettings m_settings;
     imagelist::ImageListPane* m_pane; // a child of the window
 };

@@ -1,13 +1,14 @@
 #include "Program.h"
 
-#include "AboutBox.h"
-#include "MainWindow.h"
 #include "PaneCommands.h"
-#include "SplashWindow.h"
+#include "TForm1.h"
+#include "Tabout_form.h"
+#include "Tlogo_flash.h"
+#include "app/dialogs/TSetup.h"
+#include "app/dialogs/Tprogress_form.h"
+#include "app/dialogs/Tsure_Form.h"
 #include "app/widgets/Borderless.h"
-#include "output/ProgressDialog.h"
-#include "output/SetupDialog.h"
-#include "output/SureDialog.h"
+#include "app/widgets/MouseWatch.h"
 #include "platform/Settings.h"
 
 #include <QApplication>
@@ -15,23 +16,20 @@
 namespace lumigraf {
 
 Program::Program()
-    : m_form1(std::make_unique<TForm1>()), m_progress(std::make_unique<Tprogress_form>()),
-      m_setup(std::make_unique<TSetup>()), m_about(std::make_unique<Tabout_form>()),
-      m_splash(std::make_unique<Tlogo_flash>()), m_sure(std::make_unique<Tsure_Form>()) {
-    m_imageList = std::make_unique<PaneCommands>(*m_form1, *m_progress, Settings());
+    : m_mouseWatch(std::make_unique<MouseWatch>()), m_form1(std::make_unique<TForm1>(m_state)),
+      m_progress(std::make_unique<Tprogress_form>()), m_setup(std::make_unique<TSetup>()),
+      m_about(std::make_unique<Tabout_form>()), m_splash(std::make_unique<Tlogo_flash>()),
+      m_sure(std::make_unique<Tsure_Form>()) {
+    m_imageList = std::make_unique<PaneCommands>(*m_form1, *m_progress, *m_sure, Settings());
     m_form1->attachImageList(m_imageList.get());
     m_form1->attachSetup(m_setup.get());
     m_form1->attachAbout(m_about.get());
-    progress_form = m_progress.get();
-    Setup = m_setup.get();
-    sure_Form = m_sure.get();
+    m_form1->attachSure(m_sure.get());
+    // The watch ends with the main window: nothing draws in draft quality after it.
+    QObject::connect(m_form1.get(), &TForm1::closed, [this] { m_mouseWatch.reset(); });
 }
 
-Program::~Program() {
-    progress_form = nullptr;
-    Setup = nullptr;
-    sure_Form = nullptr;
-}
+Program::~Program() = default;
 
 int Program::run(const std::optional<QString>& startupPicture) {
     if (startupPicture) {

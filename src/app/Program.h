@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ProgramState.h"
+
 #include <QString>
 #include <memory>
 #include <optional>
@@ -13,6 +15,7 @@ class Tabout_form;
 class Tlogo_flash;
 class Tsure_Form;
 class PaneCommands;
+class MouseWatch;
 
 // Every window of the program, created once at start in a fixed order and kept until
 // the end: they are hidden and shown, never made again, so their controls keep their
@@ -26,12 +29,20 @@ public:
 
     TForm1& mainWindow() { return *m_form1; }
     PaneCommands& imageList() { return *m_imageList; }
+    Tprogress_form& progressDialog() { return *m_progress; }
+    Tsure_Form& sureDialog() { return *m_sure; }
+    TSetup& setupDialog() { return *m_setup; }
+    ProgramState& state() { return m_state; }
+    const MouseWatch* mouseWatch() const { return m_mouseWatch.get(); }
 
     // Shows the splash until it has faded out, then the main window, and runs until
     // the main window closes. startupPicture is the path the program was started with.
     int run(const std::optional<QString>& startupPicture);
 
 private:
+    ProgramState m_state;
+    // Watches the mouse from start until the main window closes.
+    std::unique_ptr<MouseWatch> m_mouseWatch;
     std::unique_ptr<TForm1> m_form1;
     std::unique_ptr<Tprogress_form> m_progress;
     std::unique_ptr<TSetup> m_setup;

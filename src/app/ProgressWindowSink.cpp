@@ -1,7 +1,5 @@
 #include "ProgressWindowSink.h"
 
-#include "output/CancelRequested.h"
-
 #include <QCoreApplication>
 
 namespace lumigraf {
@@ -21,7 +19,7 @@ void ProgressWindowSink::step(int value) {
 }
 
 bool ProgressWindowSink::cancelled() const {
-    return CancelRequested != 0;
+    return m_form.cancelRequested();
 }
 
 void ProgressWindowSink::finish() {

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/dialogs/Tprogress_form.h"
 #include "imagelist/ProgressSink.h"
-#include "output/ProgressDialog.h"
 
 #include <QString>
 #include <optional>

@@ -1,6 +1,6 @@
-#include "MainWindow.h"
 #include "Program.h"
 #include "SingleInstance.h"
+#include "TForm1.h"
 #include "app/widgets/Skin.h"
 #include "platform/Error.h"
 

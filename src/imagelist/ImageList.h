@@ -117,10 +117,9 @@ public:
     // one) becomes the only selected. False when nothing was selected.
     bool RemoveSelected();
     void ClearList();
-    // Sorts by the key in the direction opposite to this key's last sort (ascending
-    // first); the same pictures stay selected, current and anchor, on their new rows.
-    // False when fewer than two entries.
-    bool sort(SortKey key);
+    // Each sorts by its key in the direction opposite to that key's last sort
+    // (ascending first); the same pictures stay selected, current and anchor, on their
+    // new rows. False when fewer than two entries.
     bool SortByName() { return sort(SortKey::Name); }
     bool SortByType() { return sort(SortKey::Type); }
     bool SortBySize() { return sort(SortKey::Size); }
@@ -135,6 +134,7 @@ public:
     void RefreshSelected(ProgressSink& progress);
 
 private:
+    bool sort(SortKey key);
     void append(const std::string& name, const std::string& path, PictureSummary summary,
                 Rgb lightOutline);
     AddResult finishAdd(int added);

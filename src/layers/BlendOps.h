@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/BlendTable.h"
 #include "platform/FastBitmap.h"
 
 #include <cstdint>
@@ -7,18 +8,6 @@
 // The pixel routines every drawing layer composites with. A layer prepares a colour
 // plane and a grey mask plane (white = opaque) of one size and hands them here.
 namespace lumigraf {
-
-// floor(a * d / 256) for opacity a = 0..255 and difference d = -255..255. Every
-// blend adds such an entry to the destination: out = dst + floor(a * (src - dst) / 256).
-class BlendTable {
-public:
-    static const BlendTable& instance();
-    int at(int alpha, int difference) const { return m_entries[alpha][difference + 255]; }
-
-private:
-    BlendTable();
-    std::int16_t m_entries[256][511];
-};
 
 // Opacity of one sample: lowering the layer's opacity subtracts from the mask
 // rather than scaling it, so soft edges vanish first.

@@ -1,6 +1,5 @@
-#include "app/AboutBox.h"
-#include "app/MainWindow.h"
-#include "app/ShellState.h"
+#include "app/TForm1.h"
+#include "app/Tabout_form.h"
 #include "app/widgets/Skin.h"
 #include "app/widgets/WindowShape.h"
 #include "platform/AppFolder.h"
@@ -66,7 +65,8 @@ class MainWindowTest : public QObject {
     Q_OBJECT
 private slots:
     void init() {
-        m_form = std::make_unique<TForm1>();
+        m_state = ProgramState();
+        m_form = std::make_unique<TForm1>(m_state);
         m_list = RecordingList();
         m_form->attachImageList(&m_list);
         m_opened.clear();
@@ -84,7 +84,8 @@ private slots:
         QCOMPARE(m_form->mask(), roundedWindowRegion({842, 528}));
     }
 
-    void controlsSitWhereTheLayoutPutsThem() {
+    void controlsSitWhereTheLayoutPutsThem_data() {
+        QTest::addColumn<QRect>("rect");
         const std::pair<const char*, QRect> places[] = {
             {"image_main", {0, 0, 842, 528}},       {"addfilesbutton", {29, 49, 98, 44}},
             {"addfolderbutton", {139, 49, 98, 44}}, {"removebutton", {249, 49, 98, 44}},
@@ -100,8 +101,16 @@ private slots:
             {"h_Scroll", {363, 384, 438, 16}},      {"Image1", {29, 128, 297, 234}},
         };
         for (const auto& [name, rect] : places) {
-            QCOMPARE(child<QWidget>(*m_form, name).geometry(), rect);
+            QTest::newRow(name) << rect;
         }
+    }
+
+    void controlsSitWhereTheLayoutPutsThem() {
+        QFETCH(QRect, rect);
+        QCOMPARE(child<QWidget>(*m_form, QTest::currentDataTag()).geometry(), rect);
+    }
+
+    void sortHeadersAndLabels() {
         for (const char* name : {"sort_filename", "sort_type", "sort_size", "sort_date"}) {
             QCOMPARE(child<QWidget>(*m_form, name).size(), QSize(14, 14));
             QCOMPARE(child<QWidget>(*m_form, name).y(), 130);
@@ -117,7 +126,8 @@ private slots:
         QCOMPARE(child<QWidget>(*m_form, "emailbutton").toolTip(), QString("Email"));
     }
 
-    void buttonsRunTheListsCommands() {
+    void buttonsRunTheListsCommands_data() {
+        QTest::addColumn<QString>("call");
         const std::pair<const char*, const char*> buttons[] = {
             {"addfilesbutton", "addFiles"},     {"addfolderbutton", "addFolder"},
             {"removebutton", "removeSelected"}, {"clearbutton", "clearList"},
@@ -125,12 +135,21 @@ private slots:
             {"Fullbutton", "fullScreen"},
         };
         for (const auto& [name, call] : buttons) {
-            m_list.calls.clear();
-            click(child<QWidget>(*m_form, name), Qt::RightButton);
-            QVERIFY(m_list.calls.isEmpty());
-            click(child<QWidget>(*m_form, name));
-            QCOMPARE(m_list.calls, QStringList{call});
+            QTest::newRow(name) << QString(call);
         }
+    }
+
+    void buttonsRunTheListsCommands() {
+        QFETCH(QString, call);
+        const char* name = QTest::currentDataTag();
+        m_list.calls.clear();
+        click(child<QWidget>(*m_form, name), Qt::RightButton);
+        QVERIFY(m_list.calls.isEmpty());
+        click(child<QWidget>(*m_form, name));
+        QCOMPARE(m_list.calls, QStringList{call});
+    }
+
+    void turnAndFlipButtonsRunNothing() {
         m_list.calls.clear();
         for (const char* name : {"cw_button2", "ccw_button", "sx_button", "zy_button"}) {
             click(child<QWidget>(*m_form, name));
@@ -364,10 +383,10 @@ private slots:
 
     void closingWaitsWhileTheEditorIsOpen() {
         QSignalSpy closed(m_form.get(), &TForm1::closed);
-        EditorOpen = 1;
+        m_state.EditorOpen = true;
         QVERIFY(!m_form->close());
         QVERIFY(m_form->isVisible());
-        EditorOpen = 0;
+        m_state.EditorOpen = false;
         click(child<QWidget>(*m_form, "sys_max"));
         QVERIFY(!m_form->isVisible());
         QCOMPARE(closed.count(), 1);
@@ -411,6 +430,7 @@ private slots:
     }
 
 private:
+    ProgramState m_state;
     std::unique_ptr<TForm1> m_form;
     RecordingList m_list;
     QList<QUrl> m_opened;

@@ -1,15 +1,14 @@
 // The program as started: the image list inside the main window, with the program's
 // own progress and confirmation dialogs.
-#include "app/MainWindow.h"
 #include "app/PaneCommands.h"
 #include "app/Program.h"
 #include "app/ProgressWindowSink.h"
+#include "app/TForm1.h"
+#include "app/dialogs/Tprogress_form.h"
+#include "app/dialogs/Tsure_Form.h"
 #include "imagelist/view/ImageListPane.h"
 #include "imagelist/view/PicturePreview.h"
 #include "imagelist/view/ThumbnailBrowser.h"
-#include "output/CancelRequested.h"
-#include "output/ProgressDialog.h"
-#include "output/SureDialog.h"
 
 #include <QApplication>
 #include <QFile>
@@ -108,10 +107,11 @@ private slots:
         int mode = -1;
         QString message;
         QTimer::singleShot(0, [&] {
-            QVERIFY(sure_Form && sure_Form->isVisible());
-            mode = Sure.SureMode;
-            message = Sure.SureMessage;
-            sure_Form->button(SureButton::Ok).invoke();
+            Tsure_Form& sure = m_program->sureDialog();
+            QVERIFY(sure.isVisible());
+            mode = sure.state().SureMode;
+            message = sure.state().SureMessage;
+            sure.button(SureButton::Ok).invoke();
         });
         QVERIFY(!pane.LoadPreview(-1));
         QCOMPARE(mode, 1);
@@ -119,19 +119,20 @@ private slots:
     }
 
     void longCommandsReportInTheProgressWindowAndStopOnCancel() {
-        ProgressWindowSink sink(*progress_form, m_program->mainWindow());
+        Tprogress_form& progress = m_program->progressDialog();
+        ProgressWindowSink sink(progress, m_program->mainWindow());
         sink.start(imagelist::kLoadingLabel, 5);
-        QVERIFY(progress_form->isVisible());
-        QCOMPARE(progress_form->label().text(), QString(imagelist::kLoadingLabel));
-        QCOMPARE(progress_form->gauge().maximum(), 5);
+        QVERIFY(progress.isVisible());
+        QCOMPARE(progress.label().text(), QString(imagelist::kLoadingLabel));
+        QCOMPARE(progress.gauge().maximum(), 5);
         sink.step(2);
-        QCOMPARE(progress_form->gauge().value(), 2);
+        QCOMPARE(progress.gauge().value(), 2);
         QVERIFY(!sink.cancelled());
-        progress_form->cancelButton().invoke();
+        progress.cancelButton().invoke();
         QVERIFY(sink.cancelled());
         sink.finish();
-        QVERIFY(!progress_form->isVisible());
-        QCOMPARE(progress_form->label().text(), QString(imagelist::kIdleLabel));
+        QVERIFY(!progress.isVisible());
+        QCOMPARE(progress.label().text(), QString(imagelist::kIdleLabel));
         sink.start(imagelist::kUpdatingLabel, 1);
         QVERIFY(!sink.cancelled()); // a new command starts uncancelled
         sink.finish();

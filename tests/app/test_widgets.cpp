@@ -1,8 +1,8 @@
 #include "app/widgets/BackgroundPicture.h"
 #include "app/widgets/Borderless.h"
-#include "app/widgets/KvoButton.h"
-#include "app/widgets/KvoImage.h"
 #include "app/widgets/MouseWatch.h"
+#include "app/widgets/TKvoButton.h"
+#include "app/widgets/TKvoImage.h"
 #include "app/widgets/WindowShape.h"
 
 #include <QApplication>
@@ -194,23 +194,23 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
 
         QTest::mousePress(&window, Qt::LeftButton, {}, {30, 40});
-        QCOMPARE(LeftButtonDown, std::uint8_t(1));
-        QCOMPARE(HookCursorPos, window.mapToGlobal(QPoint(30, 40)));
+        QVERIFY(watch->LeftButtonDown());
+        QCOMPARE(watch->HookCursorPos(), window.mapToGlobal(QPoint(30, 40)));
         QCOMPARE(leftPressed.count(), 1);
         QCOMPARE(leftPressed.at(0).at(0).value<QObject*>(), &window);
         QTest::mouseMove(&window, {50, 60});
-        QCOMPARE(HookCursorPos, window.mapToGlobal(QPoint(50, 60)));
+        QCOMPARE(watch->HookCursorPos(), window.mapToGlobal(QPoint(50, 60)));
         QTest::mouseRelease(&window, Qt::LeftButton, {}, {50, 60});
-        QCOMPARE(LeftButtonDown, std::uint8_t(0));
+        QVERIFY(!watch->LeftButtonDown());
 
         QTest::mousePress(&window, Qt::RightButton, {}, {10, 10});
-        QCOMPARE(LeftButtonDown, std::uint8_t(0));
+        QVERIFY(!watch->LeftButtonDown());
         QTest::mouseRelease(&window, Qt::RightButton, {}, {10, 10});
         QCOMPARE(leftPressed.count(), 1);
 
         watch.reset();
         QTest::mousePress(&window, Qt::LeftButton, {}, {30, 40});
-        QCOMPARE(LeftButtonDown, std::uint8_t(0)); // the watch went with its owner
+        // The watch went with its owner: the application no longer calls it.
         QTest::mouseRelease(&window, Qt::LeftButton, {}, {30, 40});
     }
 };

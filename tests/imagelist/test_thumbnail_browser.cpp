@@ -1,8 +1,9 @@
 #include "ListTestSupport.h"
-#include "imagelist/view/ExifViewer.h"
+#include "app/widgets/WindowShape.h"
 #include "imagelist/view/FullScreenView.h"
 #include "imagelist/view/ImageListPane.h"
 #include "imagelist/view/PicturePreview.h"
+#include "imagelist/view/TForm8.h"
 #include "imagelist/view/ThumbnailBrowser.h"
 #include "platform/ImageIO.h"
 
@@ -341,6 +342,22 @@ private slots:
         viewer.setRecord(nullptr);
         QCOMPARE(viewer.Grid()->item(0, 1)->text(), QStringLiteral(" "));
         QCOMPARE(viewer.Grid()->item(26, 1)->text(), QStringLiteral(" "));
+    }
+
+    void exifViewerHasTheDialogsTitleAndCloseButton() {
+        TForm8 viewer;
+        QVERIFY(viewer.windowFlags() & Qt::FramelessWindowHint);
+        QCOMPARE(viewer.mask(), roundedWindowRegion({400, 455}));
+        QCOMPARE(viewer.windowTitle(), QStringLiteral("Exif info"));
+        QCOMPARE(viewer.KvoButton2().geometry(), QRect(343, 1, 45, 19));
+        QCOMPARE(viewer.OK_button().geometry(), QRect(301, 412, 75, 29));
+        for (QWidget* button : {static_cast<QWidget*>(&viewer.KvoButton2()),
+                                static_cast<QWidget*>(&viewer.OK_button())}) {
+            viewer.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+            QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+            QVERIFY2(!viewer.isVisible(), qPrintable(button->objectName()));
+        }
     }
 
     void fullScreenClosesOnEscape() {

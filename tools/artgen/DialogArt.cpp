@@ -34,9 +34,12 @@ void badge(QImage& image, QPointF at, Icon icon) {
     drawIcon(painter, icon, QRectF(at + QPointF(3, 3), QSizeF(24, 24)), colour(AccentBright), 1.6);
 }
 
-// The dialogs' window buttons sit on the title strip of each dialog.
+// The dialogs' window buttons sit on the title strip of each dialog, one pixel below
+// the window's top edge: their top row is the window's frame line, which would
+// otherwise break under them.
 QImage closeStrip() {
-    const QImage strip = canvas({45, 19}, TitleStrip);
+    QImage strip = canvas({45, 19}, TitleStrip);
+    QPainter(&strip).fillRect(QRect(0, 0, strip.width(), 1), colour(Line));
     return makeSheet(strip, {45, 19}, {{0, 0}}, [](QPainter& p, const QRectF& box, int, State s) {
         drawWindowButton(p, box, Icon::Close, s, true);
     });
@@ -79,11 +82,14 @@ std::vector<Picture> dialogArtwork() {
     hairline(setup, 190);
     hairline(setup, 246);
 
+    const QImage exif = dialogBody({400, 455}, "Exif info");
+
     return {{"editor_button3", editorButtonSheet()},
             {"close_small", closeStrip()},
             {"sure_background", sure},
             {"progress_background", progress},
-            {"setup_background", setup}};
+            {"setup_background", setup},
+            {"exif_background", exif}};
 }
 
 } // namespace artgen

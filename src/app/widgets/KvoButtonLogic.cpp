@@ -1,6 +1,6 @@
 #include "KvoButtonLogic.h"
 
-#include "layers/BlendOps.h"
+#include "platform/BlendTable.h"
 
 #include <algorithm>
 

@@ -25,16 +25,16 @@ bool MouseWatch::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonRelease:
     case QEvent::MouseMove: {
         const auto* mouse = static_cast<QMouseEvent*>(event);
-        HookCursorPos = mouse->globalPosition().toPoint();
+        m_cursorPos = mouse->globalPosition().toPoint();
         if (mouse->button() != Qt::LeftButton) {
             break;
         }
         if (event->type() == QEvent::MouseButtonRelease) {
-            LeftButtonDown = 0;
+            m_leftButtonDown = false;
             break;
         }
         if (event->type() == QEvent::MouseButtonPress) {
-            LeftButtonDown = 1;
+            m_leftButtonDown = true;
             // The window sees the press first and hands a copy to the widget below
             // the cursor, which may pass that same event on to its parents: only
             // the first widget counts.
@@ -49,7 +49,7 @@ bool MouseWatch::eventFilter(QObject* watched, QEvent* event) {
         break;
     }
     case QEvent::Wheel:
-        HookCursorPos = static_cast<QWheelEvent*>(event)->globalPosition().toPoint();
+        m_cursorPos = static_cast<QWheelEvent*>(event)->globalPosition().toPoint();
         break;
     default:
         break;

@@ -2,19 +2,12 @@
 
 #include <QObject>
 #include <QPoint>
-#include <cstdint>
 
 namespace lumigraf {
 
-// 1 between a left-button press and its release anywhere in the program's windows;
-// layers draw in draft quality meanwhile.
-inline std::uint8_t LeftButtonDown = 0;
-// Screen position of the mouse as last seen by the watch.
-inline QPoint HookCursorPos;
-
 // Sees every mouse event of the application before its target does (an application
-// event filter) and keeps LeftButtonDown and HookCursorPos. Lives as long as the
-// main window.
+// event filter) and keeps whether the left button is down and where the mouse was
+// last seen. The program owns one and hands it to the windows that read it.
 class MouseWatch : public QObject {
     Q_OBJECT
 public:
@@ -22,6 +15,12 @@ public:
     ~MouseWatch() override;
     MouseWatch(const MouseWatch&) = delete;
     MouseWatch& operator=(const MouseWatch&) = delete;
+
+    // Between a left-button press and its release anywhere in the program's windows;
+    // layers draw in draft quality meanwhile.
+    bool LeftButtonDown() const { return m_leftButtonDown; }
+    // Screen position of the mouse as last seen by the watch.
+    QPoint HookCursorPos() const { return m_cursorPos; }
 
 signals:
     // A left press on target (the editor hides its drop-down lists unless the press
@@ -32,6 +31,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool m_leftButtonDown = false;
+    QPoint m_cursorPos;
     // One press travels through the window and up the widget chain; it is counted once.
     const QEvent* m_lastPress = nullptr;
     quint64 m_lastPressStamp = 0;

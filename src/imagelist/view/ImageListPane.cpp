@@ -2,9 +2,9 @@
 
 #include "../PictureKinds.h"
 #include "../PreviewRules.h"
-#include "ExifViewer.h"
 #include "FullScreenView.h"
 #include "PicturePreview.h"
+#include "TForm8.h"
 #include "ThumbnailBrowser.h"
 
 #include <QApplication>
@@ -221,7 +221,20 @@ void ImageListPane::sortBy(SortKey key) {
         return;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    m_list.sort(key);
+    switch (key) {
+    case SortKey::Name:
+        m_list.SortByName();
+        break;
+    case SortKey::Type:
+        m_list.SortByType();
+        break;
+    case SortKey::Size:
+        m_list.SortBySize();
+        break;
+    case SortKey::Date:
+        m_list.SortByDate();
+        break;
+    }
     repaintList();
     LoadPreview(-1);
     QApplication::restoreOverrideCursor();

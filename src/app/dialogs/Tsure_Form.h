@@ -2,8 +2,8 @@
 
 #include "SureLogic.h"
 #include "app/widgets/BackgroundPicture.h"
-#include "app/widgets/KvoButton.h"
-#include "app/widgets/KvoImage.h"
+#include "app/widgets/TKvoButton.h"
+#include "app/widgets/TKvoImage.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -12,11 +12,17 @@
 namespace lumigraf {
 
 // The confirmation dialog of the whole program: a message and one to four answers,
-// following the protocol of SureState.
+// following the protocol of SureState. The program makes one and hands it to the
+// windows that ask.
 class Tsure_Form : public QDialog {
     Q_OBJECT
 public:
-    explicit Tsure_Form(QWidget* parent = nullptr, SureState& state = Sure);
+    explicit Tsure_Form(QWidget* parent = nullptr);
+
+    // The caller's side of the protocol: centre the dialog over caller, set mode and
+    // message, show it modally and return the answers (also left in state()).
+    SureState ask(const QWidget& caller, std::int32_t mode, const QString& message);
+    SureState& state() { return m_state; }
 
     TKvoImage& button(SureButton which);
 
@@ -26,7 +32,7 @@ protected:
 private:
     void answer(SureButton which);
 
-    SureState& m_state;
+    SureState m_state;
     SureLogic m_logic;
     BackgroundPicture m_background{this};
     QLabel m_message{this}; // Label1
@@ -36,12 +42,5 @@ private:
     TKvoImage m_cancel{this};
     TKvoButton m_close{this}; // KvoButton2
 };
-
-// The program's confirmation dialog, made at start.
-inline Tsure_Form* sure_Form = nullptr;
-
-// The caller's side of the protocol: centre the dialog over caller, set mode and
-// message, show it modally and return the answers (also left in Sure).
-SureState askSure(const QWidget& caller, std::int32_t mode, const QString& message);
 
 } // namespace lumigraf

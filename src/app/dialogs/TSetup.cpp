@@ -1,4 +1,4 @@
-#include "SetupDialog.h"
+#include "TSetup.h"
 
 #include "DialogButtons.h"
 #include "app/widgets/Borderless.h"

@@ -1,5 +1,5 @@
-#include "output/SetupValues.h"
-#include "output/SureLogic.h"
+#include "app/dialogs/SureLogic.h"
+#include "platform/SetupValues.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,11 @@
-#include "ExifViewer.h"
+#include "TForm8.h"
+
+#include "app/dialogs/DialogButtons.h"
+#include "app/widgets/Borderless.h"
+#include "app/widgets/Skin.h"
 
 #include <QFrame>
 #include <QHeaderView>
-#include <QPushButton>
 #include <QScrollBar>
 #include <QTableWidget>
 
@@ -10,14 +13,18 @@ namespace lumigraf::imagelist {
 
 namespace {
 
+constexpr QSize kViewerSize(400, 455);
 constexpr int kColumnWidth = 185;
 constexpr int kRowHeight = 20;
 
 } // namespace
 
-TForm8::TForm8(QWidget* parent) : QDialog(parent, Qt::FramelessWindowHint) {
-    setFixedSize(400, 455);
+TForm8::TForm8(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("Form8"));
+    setWindowTitle(QStringLiteral("Exif info"));
+    makeBorderless(*this, kViewerSize);
     setModal(true);
+    m_background.setPicture(artwork(QStringLiteral("exif_background")));
 
     m_grid = new QTableWidget(kExifRowCount, 2, this);
     m_grid->setObjectName(QStringLiteral("Grid"));
@@ -40,14 +47,16 @@ TForm8::TForm8(QWidget* parent) : QDialog(parent, Qt::FramelessWindowHint) {
     bevel->setFrameShadow(QFrame::Sunken);
     bevel->setGeometry(5, 406, 390, 2);
 
-    m_ok = new QPushButton(QStringLiteral("OK"), this);
-    m_ok->setObjectName(QStringLiteral("OK_button"));
-    m_ok->setGeometry(301, 412, 75, 29);
-    m_close = new QPushButton(QStringLiteral("x"), this);
-    m_close->setObjectName(QStringLiteral("KvoButton2"));
-    m_close->setGeometry(343, 1, 45, 19);
-    connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
+    m_ok.setObjectName(QStringLiteral("OK_button"));
+    m_ok.setSheet(editorButtonSheet(), EditorButtonRow::ViewerOk);
+    m_ok.move(301, 412);
+    m_ok.setToolTip(QStringLiteral("OK"));
+    m_close.setObjectName(QStringLiteral("KvoButton2"));
+    m_close.setPicture(artwork(QStringLiteral("close_small")));
+    m_close.move(343, 1);
+    m_close.setToolTip(QStringLiteral("Close"));
+    connect(&m_ok, &TKvoImage::triggered, this, &QDialog::accept);
+    connect(&m_close, &TKvoButton::clicked, this, &QDialog::reject);
     fill();
 }
 
@@ -58,6 +67,7 @@ void TForm8::setRecord(const TMyExif* record) {
 
 void TForm8::showEvent(QShowEvent* event) {
     fill();
+    m_ok.resetPicture();
     QDialog::showEvent(event);
 }
 

@@ -1,6 +1,6 @@
-#include "AboutBox.h"
+#include "Tabout_form.h"
 
-#include "MainWindow.h"
+#include "TForm1.h"
 #include "app/widgets/Borderless.h"
 #include "app/widgets/Skin.h"
 #include "app/widgets/SkinColours.h"

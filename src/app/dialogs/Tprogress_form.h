@@ -1,8 +1,7 @@
 #pragma once
 
-#include "CancelRequested.h"
 #include "app/widgets/BackgroundPicture.h"
-#include "app/widgets/KvoImage.h"
+#include "app/widgets/TKvoImage.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -11,7 +10,7 @@
 namespace lumigraf {
 
 // The progress window long commands show: always on top, not modal, with a Cancel
-// button that sets CancelRequested.
+// button the running command sees through cancelRequested().
 class Tprogress_form : public QWidget {
     Q_OBJECT
 public:
@@ -20,16 +19,17 @@ public:
     QLabel& label() { return m_label; }
     QProgressBar& gauge() { return m_gauge; }
     TKvoImage& cancelButton() { return m_cancel; }
+    // Cancel was pressed since the running command started (see ProgressRun).
+    bool cancelRequested() const { return m_cancelRequested; }
+    void clearCancel() { m_cancelRequested = false; }
 
 private:
+    bool m_cancelRequested = false;
     BackgroundPicture m_background{this};
     QLabel m_label{this};       // Label4
     QProgressBar m_gauge{this}; // Gauge1
     TKvoImage m_cancel{this};   // cancel_button
 };
-
-// The program's progress window, made at start.
-inline Tprogress_form* progress_form = nullptr;
 
 // One long command's use of the progress window, from showing it to closing it.
 //   ProgressRun run(caller, "Images loading,please wait...", files.size());

@@ -1,4 +1,4 @@
-#include "ProgressDialog.h"
+#include "Tprogress_form.h"
 
 #include "DialogButtons.h"
 #include "app/widgets/Borderless.h"
@@ -36,7 +36,7 @@ Tprogress_form::Tprogress_form(QWidget* parent) : QWidget(parent) {
     m_cancel.move(288, 50);
     m_cancel.resetPicture();
     connect(&m_cancel, &TKvoImage::triggered, this, [this] {
-        CancelRequested = 1;
+        m_cancelRequested = true;
         close();
     });
 }
@@ -45,7 +45,7 @@ ProgressRun::ProgressRun(Tprogress_form& form, const QWidget& caller, const QStr
                          int count)
     : m_form(form) {
     m_form.label().setText(text);
-    CancelRequested = 0;
+    m_form.clearCancel();
     centreOver(m_form, caller);
     m_form.setWindowOpacity(1.0);
     m_form.show();
@@ -62,7 +62,7 @@ ProgressRun::~ProgressRun() {
 }
 
 bool ProgressRun::next() {
-    if (CancelRequested) {
+    if (m_form.cancelRequested()) {
         return false;
     }
     m_form.gauge().setValue(m_form.gauge().value() + 1);

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "ImageListCommands.h"
+#include "ProgramState.h"
 #include "app/widgets/BackgroundPicture.h"
 #include "app/widgets/ClickLabel.h"
-#include "app/widgets/KvoButton.h"
-#include "app/widgets/KvoImage.h"
-#include "app/widgets/MouseWatch.h"
+#include "app/widgets/TKvoButton.h"
+#include "app/widgets/TKvoImage.h"
 
 #include <QUrl>
 #include <QWidget>
@@ -17,6 +17,7 @@
 namespace lumigraf {
 
 class TSetup;
+class Tsure_Form;
 
 // The shipped help page, and the home page: Setup.ini's or the build's, else the help
 // page.
@@ -34,12 +35,13 @@ class Tabout_form;
 class TForm1 : public QWidget {
     Q_OBJECT
 public:
-    explicit TForm1(QWidget* parent = nullptr);
+    explicit TForm1(ProgramState& state, QWidget* parent = nullptr);
     ~TForm1() override;
 
     void attachImageList(ImageListCommands* commands) { m_imageList = commands; }
     void attachSetup(TSetup* setup) { m_setup = setup; }
     void attachAbout(Tabout_form* about) { m_about = about; }
+    void attachSure(Tsure_Form* sure) { m_sure = sure; }
     ImageListCommands* imageList() const { return m_imageList; }
 
     // Places of the image list's widgets: the thumbnail list (ScrollBox1), its
@@ -106,10 +108,11 @@ private:
     void openHomePage();
     void writeEmail();
 
-    std::unique_ptr<MouseWatch> m_mouseWatch;
+    ProgramState& m_state;
     ImageListCommands* m_imageList = nullptr;
     TSetup* m_setup = nullptr;
     Tabout_form* m_about = nullptr;
+    Tsure_Form* m_sure = nullptr;
     std::function<void(const QUrl&)> m_openUrl;
     std::function<void(const QString&)> m_showMessage;
     bool m_wheelWatched = false;

@@ -1,13 +1,12 @@
-#include "MainWindow.h"
+#include "TForm1.h"
 
-#include "AboutBox.h"
-#include "ShellState.h"
+#include "Tabout_form.h"
 #include "WheelRule.h"
+#include "app/dialogs/TSetup.h"
+#include "app/dialogs/Tsure_Form.h"
 #include "app/widgets/Borderless.h"
 #include "app/widgets/Skin.h"
 #include "imagelist/TextRules.h"
-#include "output/SetupDialog.h"
-#include "output/SureDialog.h"
 #include "platform/AppFolder.h"
 #include "platform/Settings.h"
 
@@ -32,10 +31,14 @@ constexpr std::int32_t OkOnly = 1;
 
 } // namespace
 
-TForm1::TForm1(QWidget* parent)
-    : QWidget(parent), m_mouseWatch(std::make_unique<MouseWatch>()),
+TForm1::TForm1(ProgramState& state, QWidget* parent)
+    : QWidget(parent), m_state(state),
       m_openUrl([](const QUrl& url) { QDesktopServices::openUrl(url); }),
-      m_showMessage([this](const QString& message) { askSure(*this, OkOnly, message); }),
+      m_showMessage([this](const QString& message) {
+          if (m_sure) {
+              m_sure->ask(*this, OkOnly, message);
+          }
+      }),
       m_commandSheet(artwork("main_button1"), {98, 44}),
       m_nextSheet(artwork("main_button3"), {109, 46}),
       m_pictureSheet(artwork("main_button4"), {36, 36}),
@@ -279,11 +282,10 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-    if (EditorOpen) {
+    if (m_state.EditorOpen) {
         event->ignore();
         return;
     }
-    m_mouseWatch.reset();
     event->accept();
     emit closed();
 }

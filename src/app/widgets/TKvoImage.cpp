@@ -1,4 +1,4 @@
-#include "KvoImage.h"
+#include "TKvoImage.h"
 
 #include <QMouseEvent>
 #include <QPainter>

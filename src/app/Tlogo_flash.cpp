@@ -1,4 +1,4 @@
-#include "SplashWindow.h"
+#include "Tlogo_flash.h"
 
 #include "app/widgets/Skin.h"
 

@@ -2,7 +2,7 @@
 
 #include "app/widgets/BackgroundPicture.h"
 #include "app/widgets/ClickLabel.h"
-#include "app/widgets/KvoButton.h"
+#include "app/widgets/TKvoButton.h"
 
 #include <QDialog>
 #include <QLabel>

@@ -19,9 +19,6 @@ struct SureState {
     std::uint8_t SureCancelled = 0; // after Cancel
 };
 
-// The program's one confirmation protocol state.
-inline SureState Sure;
-
 enum class SureButton { Ok, YesToAll, No, Cancel, Close };
 
 struct SureButtonPlace {

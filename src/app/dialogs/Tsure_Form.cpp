@@ -1,4 +1,4 @@
-#include "SureDialog.h"
+#include "Tsure_Form.h"
 
 #include "DialogButtons.h"
 #include "app/widgets/Borderless.h"
@@ -13,8 +13,7 @@ namespace {
 constexpr QSize SureSize(363, 197);
 } // namespace
 
-Tsure_Form::Tsure_Form(QWidget* parent, SureState& state)
-    : QDialog(parent), m_state(state), m_logic(state) {
+Tsure_Form::Tsure_Form(QWidget* parent) : QDialog(parent), m_logic(m_state) {
     setObjectName("sure_Form");
     setWindowTitle("Lumigraf");
     makeBorderless(*this, SureSize);
@@ -86,16 +85,13 @@ void Tsure_Form::answer(SureButton which) {
     }
 }
 
-SureState askSure(const QWidget& caller, std::int32_t mode, const QString& message) {
-    if (!sure_Form) {
-        return {};
-    }
-    centreOver(*sure_Form, caller);
-    Sure.SureMode = mode;
-    Sure.SureMessage = message;
-    sure_Form->hide();
-    sure_Form->exec();
-    return Sure;
+SureState Tsure_Form::ask(const QWidget& caller, std::int32_t mode, const QString& message) {
+    centreOver(*this, caller);
+    m_state.SureMode = mode;
+    m_state.SureMessage = message;
+    hide();
+    exec();
+    return m_state;
 }
 
 } // namespace lumigraf

@@ -1,4 +1,4 @@
-#include "KvoButton.h"
+#include "TKvoButton.h"
 
 #include <QMouseEvent>
 #include <QPainter>

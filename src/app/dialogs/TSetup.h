@@ -1,11 +1,11 @@
 #pragma once
 
-#include "SetupValues.h"
 #include "app/widgets/BackgroundPicture.h"
 #include "app/widgets/ClickLabel.h"
-#include "app/widgets/KvoButton.h"
-#include "app/widgets/KvoImage.h"
+#include "app/widgets/TKvoButton.h"
+#include "app/widgets/TKvoImage.h"
 #include "platform/Settings.h"
+#include "platform/SetupValues.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -58,8 +58,5 @@ private:
     TKvoImage m_cancel{this};
     TKvoButton m_close{this}; // sys_max
 };
-
-// The program's settings dialog, made at start.
-inline TSetup* Setup = nullptr;
 
 } // namespace lumigraf
