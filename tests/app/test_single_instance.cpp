@@ -2,6 +2,7 @@
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QProcess>
 #include <QSignalSpy>
@@ -37,9 +38,19 @@ void leaveStaleSocket(const std::string& path) {
     QVERIFY(QFileInfo::exists(QString::fromStdString(path)));
 }
 
-// Runs the event loop until future is ready.
-template <typename T> T waitFor(std::future<T>& future) {
+// Longer than a later start's own limits (the lock and the answer), so a start that
+// hangs fails here with what was awaited rather than stopping the test run.
+constexpr int WaitLimitMs = 30000;
+
+// Runs the event loop until the later start has answered, at most WaitLimitMs; false
+// (with what was awaited in the log) when it did not answer or answered false.
+bool answered(std::future<bool>& future, const char* what) {
+    QDeadlineTimer deadline(WaitLimitMs);
     while (future.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready) {
+        if (deadline.hasExpired()) {
+            qWarning("no answer from %s after %d ms", what, WaitLimitMs);
+            return false;
+        }
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
     return future.get();
@@ -72,16 +83,16 @@ private slots:
         QSignalSpy received(&first, &SingleInstance::pathReceived);
 
         auto withoutPath = laterStart(socket, std::nullopt);
-        QVERIFY(waitFor(withoutPath));
+        QVERIFY(answered(withoutPath, "a later start without a path"));
         auto withPath = laterStart(socket, "pictures/../pictures/beach.jpg");
-        QVERIFY(waitFor(withPath));
+        QVERIFY(answered(withPath, "a later start with a relative path"));
         // The hand-over returned only after the first copy took the path.
         QCOMPARE(received.count(), 1);
         const QString expected = QDir::cleanPath(QDir::currentPath() + "/pictures/beach.jpg");
         QCOMPARE(received.at(0).at(0).toString(), expected);
 
         auto absolute = laterStart(socket, "/photos/Été 2008/ä b.jpg");
-        QVERIFY(waitFor(absolute));
+        QVERIFY(answered(absolute, "a later start with an absolute path"));
         QCOMPARE(received.count(), 2);
         QCOMPARE(received.at(1).at(0).toString(), QString("/photos/Été 2008/ä b.jpg"));
     }
@@ -95,7 +106,7 @@ private slots:
         QVERIFY(first.listen());
         QSignalSpy received(&first, &SingleInstance::pathReceived);
         auto later = laterStart(socket, "/b.jpg");
-        QVERIFY(waitFor(later));
+        QVERIFY(answered(later, "a later start after a stale socket"));
         QCOMPARE(received.count(), 1);
         QCOMPARE(received.at(0).at(0).toString(), QString("/b.jpg"));
     }
@@ -143,9 +154,18 @@ private slots:
             later.setWorkingDirectory(QString::fromStdString(runtime.path()));
             later.start(LUMIGRAF_PROGRAM, arguments);
             if (!later.waitForStarted()) {
+                qWarning("the second start did not start: %s", qPrintable(later.errorString()));
                 return -1;
             }
+            QDeadlineTimer deadline(WaitLimitMs);
             while (later.state() != QProcess::NotRunning) {
+                if (deadline.hasExpired()) {
+                    qWarning("the second start %s did not end after %d ms",
+                             qPrintable(arguments.join(' ')), WaitLimitMs);
+                    later.kill();
+                    later.waitForFinished(1000);
+                    return -3;
+                }
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
                 later.waitForFinished(20);
             }
