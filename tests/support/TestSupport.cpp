@@ -7,7 +7,9 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <random>
+#include <set>
 #include <stdexcept>
+#include <tuple>
 
 namespace lumigraf::test {
 
@@ -60,6 +62,24 @@ FastBitmap blockBitmap(int width, int height, const std::vector<Rgb>& colours, i
 Rgb pixelAt(const FastBitmap& bitmap, int x, int y) {
     const std::uint8_t* p = bitmap.row(y) + 3 * x;
     return {p[2], p[1], p[0]};
+}
+
+testing::AssertionResult everyPixelInPalette(const Picture& picture) {
+    std::set<std::tuple<int, int, int>> entries;
+    for (const Rgb& c : picture.palette) {
+        entries.insert({c.r, c.g, c.b});
+    }
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const Rgb c = pixelAt(picture.color, x, y);
+            if (!entries.count({c.r, c.g, c.b})) {
+                return testing::AssertionFailure()
+                       << "pixel (" << x << ", " << y << ") is " << int(c.r) << "," << int(c.g)
+                       << "," << int(c.b) << ", not in the palette of " << picture.palette.size();
+            }
+        }
+    }
+    return testing::AssertionSuccess();
 }
 
 void setPixel(FastBitmap& bitmap, int x, int y, Rgb colour) {

@@ -5,6 +5,7 @@
 #include "platform/Picture.h"
 
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <string>
 
 namespace lumigraf::test {
@@ -35,6 +36,9 @@ FastBitmap blockBitmap(int width, int height, const std::vector<Rgb>& colours, i
 // Pixel (x, y) as red, green, blue.
 Rgb pixelAt(const FastBitmap& bitmap, int x, int y);
 void setPixel(FastBitmap& bitmap, int x, int y, Rgb colour);
+// Whether every pixel of a paletted picture read back is one of its palette's
+// entries; the failure names the first pixel that is not.
+testing::AssertionResult everyPixelInPalette(const Picture& picture);
 
 // Largest absolute channel difference between two bitmaps of one size.
 int maxDifference(const FastBitmap& a, const FastBitmap& b);

@@ -434,19 +434,6 @@ TEST(BmpWrite, Resolution) {
     EXPECT_EQ(back.yResolution, 150);
 }
 
-void expectPixelsFromPalette(const Picture& back) {
-    std::set<std::array<int, 3>> entries;
-    for (const Rgb& c : back.palette) {
-        entries.insert({c.r, c.g, c.b});
-    }
-    for (int y = 0; y < back.height(); ++y) {
-        for (int x = 0; x < back.width(); ++x) {
-            const Rgb c = pixelAt(back.color, x, y);
-            ASSERT_TRUE(entries.count({c.r, c.g, c.b})) << x << "," << y;
-        }
-    }
-}
-
 TEST(BmpWrite, PaletteDepths) {
     const struct {
         int bits;
@@ -463,7 +450,7 @@ TEST(BmpWrite, PaletteDepths) {
             EXPECT_EQ(back.bitsPerPixel, c.bits);
             EXPECT_GE(back.palette.size(), 2u);
             EXPECT_LE(back.palette.size(), c.maxColours);
-            expectPixelsFromPalette(back);
+            EXPECT_TRUE(everyPixelInPalette(back));
             if (c.bits == 1) {
                 for (const Rgb& entry : back.palette) {
                     EXPECT_TRUE(entry == (Rgb{0, 0, 0}) || entry == (Rgb{255, 255, 255}));

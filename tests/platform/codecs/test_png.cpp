@@ -349,22 +349,6 @@ TEST(PngWrite, TrueColourRoundTripsExactly) {
     }
 }
 
-void expectPixelsFromPalette(const Picture& back) {
-    const std::set<std::tuple<int, int, int>> entries = [&] {
-        std::set<std::tuple<int, int, int>> s;
-        for (const Rgb& c : back.palette) {
-            s.insert({c.r, c.g, c.b});
-        }
-        return s;
-    }();
-    for (int y = 0; y < back.height(); ++y) {
-        for (int x = 0; x < back.width(); ++x) {
-            const Rgb c = pixelAt(back.color, x, y);
-            ASSERT_TRUE(entries.count({c.r, c.g, c.b})) << x << "," << y;
-        }
-    }
-}
-
 TEST(PngWrite, PaletteDepths) {
     const struct {
         int bits;
@@ -380,7 +364,7 @@ TEST(PngWrite, PaletteDepths) {
         EXPECT_FALSE(back.hasAlpha());
         EXPECT_GE(back.palette.size(), 2u);
         EXPECT_LE(back.palette.size(), c.maxColours);
-        expectPixelsFromPalette(back);
+        EXPECT_TRUE(everyPixelInPalette(back));
         if (c.bits == 1) {
             for (const Rgb& entry : back.palette) {
                 EXPECT_TRUE(entry == (Rgb{0, 0, 0}) || entry == (Rgb{255, 255, 255}));

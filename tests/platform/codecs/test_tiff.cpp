@@ -189,25 +189,6 @@ INSTANTIATE_TEST_SUITE_P(
                     ReadCase{"orientation-6.tif", "orientation-6-upright.pam", 24, Match::Exact}),
     [](const testing::TestParamInfo<ReadCase>& info) { return caseName(info.param.file); });
 
-bool inPalette(const Picture& picture) {
-    const std::set<std::tuple<int, int, int>> colours = [&] {
-        std::set<std::tuple<int, int, int>> set;
-        for (const Rgb& c : picture.palette) {
-            set.insert({c.r, c.g, c.b});
-        }
-        return set;
-    }();
-    for (int y = 0; y < picture.height(); ++y) {
-        for (int x = 0; x < picture.width(); ++x) {
-            const Rgb c = pixelAt(picture.color, x, y);
-            if (!colours.count({c.r, c.g, c.b})) {
-                return false;
-            }
-        }
-    }
-    return true;
-}
-
 TEST(TiffRead, PalettePicturesCarryTheirColourMap) {
     for (const auto& [file, bits] : {std::pair{"palette8.tif", 8},
                                      {"palette4.tif", 4},
@@ -215,7 +196,7 @@ TEST(TiffRead, PalettePicturesCarryTheirColourMap) {
                                      {"palette1.tif", 1}}) {
         const Picture picture = readFixture(file);
         EXPECT_EQ(picture.palette.size(), std::size_t(1) << bits) << file;
-        EXPECT_TRUE(inPalette(picture)) << file;
+        EXPECT_TRUE(everyPixelInPalette(picture)) << file;
     }
     EXPECT_TRUE(readFixture("rgb-none.tif").palette.empty());
     EXPECT_TRUE(readFixture("grey8.tif").palette.empty());
@@ -397,7 +378,7 @@ TEST_P(TiffWrite, StoresWhatWasAskedAndReadsBack) {
     EXPECT_EQ(back.bitsPerPixel, c.samples * c.sampleBits);
     EXPECT_EQ(back.alpha, source.alpha);
     if (c.photometric == 3) {
-        EXPECT_TRUE(inPalette(back));
+        EXPECT_TRUE(everyPixelInPalette(back));
         EXPECT_LE(meanDifference(back.color, source.color), 10.0);
     } else if (c.code == 7) {
         EXPECT_LE(meanDifference(back.color, source.color), 4.0);
