@@ -46,6 +46,13 @@ void applySkin(QApplication& app) {
         palette.setColor(QPalette::Disabled, role, QColor::fromRgba(DisabledText));
     }
     app.setPalette(palette);
+    // The chosen radio button's dot and the check box's tick are drawn in the Text
+    // colour, which barely stands out on the dark well they sit in.
+    QPalette marks = palette;
+    marks.setColor(QPalette::Active, QPalette::Text, QColor::fromRgba(AccentBright));
+    marks.setColor(QPalette::Inactive, QPalette::Text, QColor::fromRgba(AccentBright));
+    app.setPalette(marks, "QRadioButton");
+    app.setPalette(marks, "QCheckBox");
     QFont font(QStringLiteral("Liberation Sans"));
     font.setPixelSize(12);
     app.setFont(font);
