@@ -21,7 +21,7 @@ int runConvert(const std::vector<std::string>& args) {
     const std::string& input = words[0];
     const std::string& output = words[1];
     const Codec* codec = codecForExtension(extensionOf(output));
-    if (!codec || !codec->write) {
+    if (!codec || !codec->writes()) {
         throw UsageError("cannot write \"" + output + "\": its extension names no format " +
                          "this program writes");
     }

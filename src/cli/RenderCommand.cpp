@@ -47,7 +47,7 @@ int runRender(const std::vector<std::string>& args) {
     const std::string& input = words[1];
     const std::string& output = words[2];
     const Codec* codec = codecForExtension(extensionOf(output));
-    if (!codec || !codec->write) {
+    if (!codec || !codec->writes()) {
         throw UsageError("cannot write \"" + output + "\": its extension names no format " +
                          "this program writes");
     }

@@ -2,6 +2,7 @@
 #include "FrameDrawing.h"
 #include "FrameGeometry.h"
 #include "platform/resample/Resample.h"
+#include "platform/resample/SourceIndex.h"
 
 #include <algorithm>
 #include <cstring>
@@ -9,12 +10,6 @@
 namespace lumigraf::frame {
 
 namespace {
-
-// The plain stretch's choice: the source pixel under the centre of destination pixel d.
-int sourceIndex(int d, int sourceSize, int size) {
-    return static_cast<int>((2 * static_cast<long long>(d) + 1) * sourceSize /
-                            (2 * static_cast<long long>(size)));
-}
 
 void fillColumns(std::uint8_t* row, long long from, long long to,
                  const std::array<std::uint8_t, 3>& colour) {
@@ -72,7 +67,7 @@ void blendPatternPlain(FastBitmap& target, const FastBitmap& picture, const Fast
     }
     std::vector<int> columns(static_cast<std::size_t>(width));
     for (int x = 0; x < width; ++x) {
-        columns[static_cast<std::size_t>(x)] = 3 * sourceIndex(x, picture.width(), width);
+        columns[static_cast<std::size_t>(x)] = 3 * resample::sourceIndex(x, picture.width(), width);
     }
     const BlendTable& table = BlendTable::instance();
     const int opaqueFrom = 255 - alpha; // mask values up to this one leave the pixel alone
@@ -81,7 +76,7 @@ void blendPatternPlain(FastBitmap& target, const FastBitmap& picture, const Fast
     std::vector<Span> shown;
     int shownRow = -1;
     for (int y = 0; y < height; ++y) {
-        const int sy = sourceIndex(y, picture.height(), height);
+        const int sy = resample::sourceIndex(y, picture.height(), height);
         const std::uint8_t* colourRow = picture.row(sy);
         const std::uint8_t* maskRow = mask.row(sy);
         if (sy != shownRow) {

@@ -35,7 +35,7 @@ void PictureWorker::prepare(PreparedPicture& p) {
     // rename number whatever its output.
     const std::string outputExt = p.outputExtension.empty() ? "" : p.outputExtension.substr(1);
     const Codec* writer = codecForExtension(outputExt);
-    if (!writer || !writer->write) {
+    if (!writer || !writer->writes()) {
         throw fileError(p.outputPath,
                         p.outputExtension.empty()
                             ? "the name has no extension naming a format to write"
@@ -138,7 +138,7 @@ PendingFile PictureWorker::write(const PreparedPicture& p, const WriteOptions& o
             encodeAnimatedGif(p.frames, width, height, options.gifPalette, m_encoded);
         } else {
             const Codec* codec = codecForExtension(p.outputExtension.substr(1));
-            if (!codec || !codec->write) {
+            if (!codec || !codec->writes()) {
                 throw Error("no writer for the extension \"" + p.outputExtension + "\"");
             }
             codec->write(p.output, options, m_encoded);

@@ -2,6 +2,7 @@
 
 #include "Picture.h"
 #include "WriteOptions.h"
+#include "WriterLimits.h"
 
 #include <cstdint>
 #include <span>
@@ -18,11 +19,19 @@ using ByteView = std::span<const std::uint8_t>;
 // no files; the loaders in ImageIO add the file handling. Both throw Error with a
 // message that does not yet name the file (the caller adds it).
 struct Codec {
-    const char* name; // "JPEG"
+    const char* name;                    // "JPEG"
     std::vector<std::string> extensions; // lower case, without the dot; first is canonical
     bool (*matches)(ByteView head);      // recognises the format by its first bytes
     Picture (*read)(ByteView data);
-    void (*write)(const Picture& picture, const WriteOptions& options, Bytes& out); // may be null
+    // Null for a format that is only read. Called by write() only, with a picture
+    // within `limits`.
+    void (*encode)(const Picture& picture, const WriteOptions& options, Bytes& out);
+    WriterLimits limits; // of encode
+
+    bool writes() const { return encode != nullptr; }
+    // Encodes after checking the picture and options against `limits`, so that no
+    // writer starts on a picture its format cannot hold.
+    void write(const Picture& picture, const WriteOptions& options, Bytes& out) const;
 };
 
 // Every registered format, common ones first.

@@ -144,11 +144,8 @@ ReducedPicture loadReducedPicture(const std::string& path, int boxWidth, int box
 Bytes encodePicture(const Picture& picture, std::string_view name, const WriteOptions& options) {
     const std::string ext = extensionOf(name);
     const Codec* codec = codecForExtension(ext);
-    if (!codec || !codec->write) {
+    if (!codec || !codec->writes()) {
         throw Error("no writer for the extension \"." + ext + "\"");
-    }
-    if (picture.color.empty()) {
-        throw Error("there is no picture to write");
     }
     Bytes out;
     codec->write(picture, options, out);

@@ -56,7 +56,7 @@ TEST(Registry, EveryExtensionFindsItsCodec) {
 TEST(Registry, EveryWriterRoundTripsThroughItsOwnReader) {
     const Picture picture = samplePicture();
     for (const Codec* codec : allCodecs()) {
-        if (!codec->write) {
+        if (!codec->writes()) {
             continue;
         }
         SCOPED_TRACE(codec->name);
@@ -75,7 +75,7 @@ TEST(Loading, ContentWinsOverAWrongExtension) {
     const Picture picture = samplePicture();
     TempDir dir;
     for (const Codec* codec : allCodecs()) {
-        if (!codec->write) {
+        if (!codec->writes()) {
             continue;
         }
         SCOPED_TRACE(codec->name);

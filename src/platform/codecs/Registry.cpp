@@ -1,4 +1,5 @@
 #include "../Codec.h"
+#include "../Error.h"
 
 #include <algorithm>
 #include <cctype>
@@ -19,9 +20,17 @@ extern const Codec wbmpCodec;
 extern const Codec jp2Codec;
 extern const Codec rawCodec;
 
+void Codec::write(const Picture& picture, const WriteOptions& options, Bytes& out) const {
+    if (!encode) {
+        throw Error(std::string("this program does not write ") + name + " pictures");
+    }
+    checkWritable(limits, name, picture, options);
+    encode(picture, options, out);
+}
+
 const std::vector<const Codec*>& allCodecs() {
     static const std::vector<const Codec*> codecs = {
-        &jpegCodec, &pngCodec, &bmpCodec, &gifCodec, &tiffCodec, &tgaCodec, &pcxCodec,
+        &jpegCodec, &pngCodec, &bmpCodec, &gifCodec,  &tiffCodec, &tgaCodec, &pcxCodec,
         &icoCodec,  &psdCodec, &pnmCodec, &wbmpCodec, &jp2Codec,  &rawCodec,
     };
     return codecs;

@@ -1,17 +1,13 @@
 #include "NearestStretch.h"
 
+#include "SourceIndex.h"
+
 #include <cstring>
 #include <vector>
 
 namespace lumigraf::resample {
 
 namespace {
-
-// In integers, so that the mapping never depends on how a quotient rounds.
-int sourceIndex(int d, int srcSize, int dstSize) {
-    return static_cast<int>((2 * static_cast<std::int64_t>(d) + 1) * srcSize /
-                            (2 * static_cast<std::int64_t>(dstSize)));
-}
 
 template <int Channels> void stretchRows(const ConstPixelRows& src, const PixelRows& dst) {
     std::vector<int> columns(static_cast<std::size_t>(dst.width));

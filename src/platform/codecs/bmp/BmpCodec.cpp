@@ -10,6 +10,7 @@ bool matches(ByteView head) {
 
 } // namespace
 
-extern const Codec bmpCodec{"BMP", {"bmp", "dib"}, matches, bmp::readPicture, bmp::writePicture};
+extern const Codec bmpCodec{
+    "BMP", {"bmp", "dib"}, matches, bmp::readPicture, bmp::writePicture, bmp::kWriterLimits};
 
 } // namespace lumigraf

@@ -55,5 +55,7 @@ std::vector<std::uint8_t> decodeRle(ByteView data, int width, int height, int bi
 
 Picture readPicture(ByteView data);
 void writePicture(const Picture& picture, const WriteOptions& options, Bytes& out);
+// Sides are 32-bit fields; the program's own bound keeps the file under 4 GB.
+inline constexpr WriterLimits kWriterLimits{.depths = kEveryDocumentedDepth, .alpha = true};
 
 } // namespace lumigraf::bmp

@@ -1,9 +1,5 @@
-#include "../../Error.h"
-#include "../../Limits.h"
 #include "../../quantize/Quantize.h"
 #include "BmpSupport.h"
-
-#include <string>
 
 namespace lumigraf::bmp {
 
@@ -97,18 +93,11 @@ void writeRow(const Picture& picture, const Layout& layout, int y, std::uint8_t*
 } // namespace
 
 void writePicture(const Picture& picture, const WriteOptions& options, Bytes& out) {
-    checkDimensions(picture.width(), picture.height());
-    const std::size_t pixels = static_cast<std::size_t>(picture.width()) * picture.height();
-    if (picture.hasAlpha() && picture.alpha.size() != pixels) {
-        throw Error("the alpha plane does not match the picture size");
-    }
-
     Layout layout{24, kInfoHeaderSize, nullptr};
     quantize::IndexedImage indexed;
+    // Codec::write lets only the depths of kWriterLimits through; 0 and 24 are
+    // the layout above.
     switch (options.bits) {
-    case 0:
-    case 24:
-        break;
     case 32:
         layout = {32, kV4HeaderSize, nullptr};
         break;
@@ -120,7 +109,7 @@ void writePicture(const Picture& picture, const WriteOptions& options, Bytes& ou
         layout = {options.bits, kInfoHeaderSize, &indexed};
         break;
     default:
-        throw Error("unsupported BMP colour depth " + std::to_string(options.bits));
+        break;
     }
 
     const std::int64_t stride = rowStride(picture.width(), layout.bits);

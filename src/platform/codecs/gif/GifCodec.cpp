@@ -26,6 +26,7 @@ bool matches(ByteView head) {
 
 } // namespace
 
-extern const Codec gifCodec{"GIF", {"gif"}, matches, gif::readGif, gif::writeGif};
+extern const Codec gifCodec{"GIF",        {"gif"},       matches,
+                            gif::readGif, gif::writeGif, gif::kWriterLimits};
 
 } // namespace lumigraf

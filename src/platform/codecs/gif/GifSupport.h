@@ -18,6 +18,9 @@ Picture readGif(ByteView data);
 // options.bits (1 to 8, 8 otherwise), with options.transparent and alpha below 128
 // written as a transparent palette entry.
 void writeGif(const Picture& picture, const WriteOptions& options, Bytes& out);
+// The screen's sides are 16-bit fields. Any depth is taken (see writeGif), and alpha
+// becomes a transparent palette entry, not a plane.
+inline constexpr WriterLimits kWriterLimits{.maxWidth = 0xFFFF, .maxHeight = 0xFFFF};
 
 // A giflib error code as a message a person can read.
 std::string errorMessage(int code);

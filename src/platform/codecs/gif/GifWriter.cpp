@@ -147,9 +147,6 @@ std::vector<bool> transparentPixels(const Picture& picture, const WriteOptions& 
 
 void writeSingle(const Picture& picture, const WriteOptions& options, Bytes& out) {
     const FastBitmap& image = picture.color;
-    if (image.empty()) {
-        throw Error("cannot write an empty picture as GIF");
-    }
     const int bits = options.bits >= 1 && options.bits <= 8 ? options.bits : 8;
     bool anyTransparent = false;
     const std::vector<bool> mask = transparentPixels(picture, options, anyTransparent);
@@ -215,6 +212,8 @@ void writeAnimation(int screenWidth, int screenHeight, PaletteMethod method, Nex
 
 void encodeAnimatedGif(const std::vector<AnimationFrame>& frames, int screenWidth, int screenHeight,
                        PaletteMethod method, Bytes& out) {
+    // Composed frames come here without Codec::write, so the screen is checked here.
+    checkWritableSize(gif::kWriterLimits, "GIF", screenWidth, screenHeight, WriteOptions{});
     std::size_t next = 0;
     writeAnimation(
         screenWidth, screenHeight, method,

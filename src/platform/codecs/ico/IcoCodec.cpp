@@ -42,6 +42,7 @@ void write(const Picture& picture, const WriteOptions& options, Bytes& out) {
 
 namespace lumigraf {
 
-extern const Codec icoCodec{"ICO", {"ico", "cur"}, ico::matches, ico::read, ico::write};
+extern const Codec icoCodec{"ICO",     {"ico", "cur"}, ico::matches,
+                            ico::read, ico::write,     ico::kWriterLimits};
 
 } // namespace lumigraf

@@ -27,5 +27,11 @@ Picture decodeBitmapEntry(ByteView entry);
 
 Picture readPicture(ByteView data);
 void writePicture(const Picture& picture, const WriteOptions& options, Bytes& out);
+// The directory stores a side of 1 to 256 (256 as 0) in one byte.
+inline constexpr WriterLimits kWriterLimits{.maxWidth = 256,
+                                            .maxHeight = 256,
+                                            .depths = kEveryDocumentedDepth,
+                                            .alpha = true,
+                                            .iconSized = true};
 
 } // namespace lumigraf::ico

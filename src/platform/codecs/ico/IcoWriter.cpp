@@ -1,4 +1,3 @@
-#include "../../Error.h"
 #include "../../quantize/Quantize.h"
 #include "../../resample/Resample.h"
 #include "IcoFormat.h"
@@ -73,12 +72,8 @@ int iconDepth(int bits) {
     case 4:
     case 8:
         return bits;
-    case 0:
-    case 24:
-    case 32:
+    default: // 0, 24 or 32: Codec::write lets only the depths of kWriterLimits through
         return 32;
-    default:
-        throw Error("icons cannot be written with " + std::to_string(bits) + " bits per pixel");
     }
 }
 
@@ -86,9 +81,6 @@ int iconDepth(int bits) {
 
 void writePicture(const Picture& picture, const WriteOptions& options, Bytes& out) {
     const int size = options.iconSize;
-    if (size < 1 || size > 256) {
-        throw Error("an icon is 1 to 256 pixels square, not " + std::to_string(size));
-    }
     const int bits = iconDepth(options.bits);
 
     const bool resize = picture.width() != size || picture.height() != size;

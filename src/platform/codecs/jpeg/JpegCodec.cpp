@@ -11,6 +11,9 @@ bool matches(ByteView head) {
 } // namespace
 
 extern const Codec jpegCodec{
-    "JPEG", {"jpg", "jpeg", "jpe", "jfif"}, matches, jpeg::readJpeg, jpeg::writeJpeg};
+    "JPEG",          {"jpg", "jpeg", "jpe", "jfif"},
+    matches,         jpeg::readJpeg,
+    jpeg::writeJpeg, jpeg::kWriterLimits,
+};
 
 } // namespace lumigraf

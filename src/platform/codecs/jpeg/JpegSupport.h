@@ -37,5 +37,9 @@ Picture readJpegReduced(std::FILE* file, int boxWidth, int boxHeight, int& fullW
 // (sizes rounded up). 1 when the picture is not larger than that.
 int reducedScale(int width, int height, int boxWidth, int boxHeight);
 void writeJpeg(const Picture& picture, const WriteOptions& options, Bytes& out);
+// libjpeg refuses larger sides. Every depth is written as true colour and an alpha
+// plane is dropped: the format has neither palettes nor alpha.
+inline constexpr WriterLimits kWriterLimits{.maxWidth = JPEG_MAX_DIMENSION,
+                                            .maxHeight = JPEG_MAX_DIMENSION};
 
 } // namespace lumigraf::jpeg

@@ -63,6 +63,7 @@ void write(const Picture& picture, const WriteOptions& options, Bytes& out) {
 
 namespace lumigraf {
 
-extern const Codec pcxCodec{"PCX", {"pcx", "dcx"}, pcx::matches, pcx::read, pcx::write};
+extern const Codec pcxCodec{"PCX",     {"pcx", "dcx"}, pcx::matches,
+                            pcx::read, pcx::write,     pcx::kWriterLimits};
 
 } // namespace lumigraf

@@ -42,5 +42,9 @@ bool isDcx(ByteView data);
 
 Picture readPicture(ByteView data); // PCX or DCX
 void writePicture(const Picture& picture, const WriteOptions& options, Bytes& out);
+// Sides are 16-bit fields, and so is the byte count of a row, which is even: a row
+// of 8-bit samples holds at most 65534 of them.
+inline constexpr WriterLimits kWriterLimits{
+    .maxWidth = 0xFFFE, .maxHeight = 0xFFFF, .depths = kEveryDocumentedDepth, .alpha = true};
 
 } // namespace lumigraf::pcx

@@ -1,4 +1,3 @@
-#include "../../Error.h"
 #include "../../quantize/Quantize.h"
 #include "PcxFormat.h"
 
@@ -37,9 +36,6 @@ struct Layout {
 
 Layout layoutFor(int bits) {
     switch (bits) {
-    case 0:
-    case 8:
-        return {8, 1};
     case 1:
         return {1, 1};
     case 4:
@@ -49,8 +45,8 @@ Layout layoutFor(int bits) {
         return {8, 3};
     case 32:
         return {8, 4};
-    default:
-        throw Error("PCX cannot be written with " + std::to_string(bits) + " bits per pixel");
+    default: // 0 or 8: Codec::write lets only the depths of kWriterLimits through
+        return {8, 1};
     }
 }
 
@@ -59,9 +55,6 @@ Layout layoutFor(int bits) {
 void writePicture(const Picture& picture, const WriteOptions& options, Bytes& out) {
     const int width = picture.width();
     const int height = picture.height();
-    if (width > 0xFFFF || height > 0xFFFF) {
-        throw Error("a PCX picture is at most 65535 pixels wide and high");
-    }
     const Layout layout = layoutFor(options.bits);
     const bool indexed = layout.bits * layout.planes <= 8;
     quantize::IndexedImage image;

@@ -10,6 +10,7 @@ bool matches(ByteView head) {
 
 } // namespace
 
-extern const Codec pngCodec{"PNG", {"png"}, matches, png::readPicture, png::writePicture};
+extern const Codec pngCodec{
+    "PNG", {"png"}, matches, png::readPicture, png::writePicture, png::kWriterLimits};
 
 } // namespace lumigraf

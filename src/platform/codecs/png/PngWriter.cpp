@@ -1,4 +1,3 @@
-#include "../../Limits.h"
 #include "../../quantize/Quantize.h"
 #include "PngSupport.h"
 
@@ -164,21 +163,12 @@ int nearestEntry(const std::vector<Rgb>& palette, Rgb colour) {
 } // namespace
 
 void writePicture(const Picture& picture, const WriteOptions& options, Bytes& out) {
-    checkDimensions(picture.width(), picture.height());
-    const std::size_t pixels = static_cast<std::size_t>(picture.width()) * picture.height();
-    if (picture.hasAlpha() && picture.alpha.size() != pixels) {
-        throw Error("the alpha plane does not match the picture size");
-    }
-
     Plan plan{&picture, nullptr, 0, 8, nullptr, 0, nullptr, 0, nullptr};
     quantize::IndexedImage indexed;
     std::vector<png_color> palette;
     std::vector<png_byte> paletteAlpha;
     std::vector<png_byte> rowBuffer;
     switch (options.bits) {
-    case 0:
-        plan.colorType = picture.hasAlpha() ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB;
-        break;
     case 24:
         plan.colorType = PNG_COLOR_TYPE_RGB;
         break;
@@ -207,8 +197,9 @@ void writePicture(const Picture& picture, const WriteOptions& options, Bytes& ou
         plan.paletteAlphaSize = static_cast<int>(paletteAlpha.size());
         break;
     }
-    default:
-        throw Error("unsupported PNG colour depth " + std::to_string(options.bits));
+    default: // 0: Codec::write lets only the depths of kWriterLimits through
+        plan.colorType = picture.hasAlpha() ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB;
+        break;
     }
     if (plan.colorType == PNG_COLOR_TYPE_RGB_ALPHA) {
         rowBuffer.resize(static_cast<std::size_t>(picture.width()) * 4);

@@ -138,6 +138,9 @@ void write(const Picture& picture, const WriteOptions& options, Bytes& out) {
 namespace lumigraf {
 
 extern const Codec tgaCodec{
-    "TGA", {"tga", "kvo", "targa", "vda", "icb", "vst"}, tga::matches, tga::read, tga::write};
+    "TGA",        {"tga", "kvo", "targa", "vda", "icb", "vst"},
+    tga::matches, tga::read,
+    tga::write,   tga::kWriterLimits,
+};
 
 } // namespace lumigraf

@@ -59,5 +59,8 @@ bool hasFooter(ByteView data);
 
 Picture readPicture(ByteView data);
 void writePicture(const Picture& picture, const WriteOptions& options, Bytes& out);
+// Sides are 16-bit fields.
+inline constexpr WriterLimits kWriterLimits{
+    .maxWidth = 0xFFFF, .maxHeight = 0xFFFF, .depths = kEveryDocumentedDepth, .alpha = true};
 
 } // namespace lumigraf::tga

@@ -1,4 +1,3 @@
-#include "../../Error.h"
 #include "../../quantize/Quantize.h"
 #include "TgaFormat.h"
 
@@ -89,18 +88,14 @@ Stored indexed(const Picture& picture, int bits, Dither dither) {
 
 Stored storedForm(const Picture& picture, const WriteOptions& options) {
     switch (options.bits) {
-    case 0:
-    case 24:
-        return trueColor(picture, false);
     case 32:
         return trueColor(picture, true);
     case 1:
     case 4:
     case 8:
         return indexed(picture, options.bits, options.dither);
-    default:
-        throw Error("TGA cannot be written with " + std::to_string(options.bits) +
-                    " bits per pixel");
+    default: // 0 or 24: Codec::write lets only the depths of kWriterLimits through
+        return trueColor(picture, false);
     }
 }
 
@@ -109,9 +104,6 @@ Stored storedForm(const Picture& picture, const WriteOptions& options) {
 void writePicture(const Picture& picture, const WriteOptions& options, Bytes& out) {
     const int width = picture.width();
     const int height = picture.height();
-    if (width > 0xFFFF || height > 0xFFFF) {
-        throw Error("a TGA picture is at most 65535 pixels wide and high");
-    }
     const Stored stored = storedForm(picture, options);
     const bool mapped = stored.baseType == kColorMapped;
 

@@ -25,6 +25,7 @@ bool matches(ByteView head) {
 
 } // namespace
 
-extern const Codec tiffCodec{"TIFF", {"tif", "tiff"}, matches, tiff::readTiff, tiff::writeTiff};
+extern const Codec tiffCodec{"TIFF",         {"tif", "tiff"}, matches,
+                             tiff::readTiff, tiff::writeTiff, tiff::kWriterLimits};
 
 } // namespace lumigraf

@@ -1,7 +1,6 @@
 #include "TiffWriter.h"
 
 #include "../../Error.h"
-#include "../../Limits.h"
 #include "../../quantize/Quantize.h"
 #include "TiffFile.h"
 
@@ -30,9 +29,6 @@ struct Plan {
 Plan makePlan(const Picture& picture, const WriteOptions& options) {
     Plan plan;
     switch (options.bits) {
-    case 0:
-        plan.kind = picture.hasAlpha() ? Kind::Rgba : Kind::Rgb;
-        break;
     case 24:
         plan.kind = Kind::Rgb;
         break;
@@ -48,8 +44,9 @@ Plan makePlan(const Picture& picture, const WriteOptions& options) {
         plan.kind = Kind::Bilevel;
         plan.bits = 1;
         break;
-    default:
-        throw Error("unsupported TIFF bit depth " + std::to_string(options.bits));
+    default: // 0: Codec::write lets only the depths of kWriterLimits through
+        plan.kind = picture.hasAlpha() ? Kind::Rgba : Kind::Rgb;
+        break;
     }
     plan.samples = plan.kind == Kind::Rgb ? 3 : plan.kind == Kind::Rgba ? 4 : 1;
 
@@ -212,11 +209,6 @@ void writeTags(TiffFile& file, const Picture& picture, const Plan& plan, const R
 } // namespace
 
 void writeTiff(const Picture& picture, const WriteOptions& options, Bytes& out) {
-    checkDimensions(picture.width(), picture.height());
-    if (picture.hasAlpha() &&
-        picture.alpha.size() != std::size_t(picture.width()) * picture.height()) {
-        throw Error("the picture's alpha plane does not match its size");
-    }
     const Plan plan = makePlan(picture, options);
     const RowEncoder encoder(picture, plan, options);
 
