@@ -90,7 +90,7 @@ void EditorModel::setPanelCenter(TLayerKind kind, Centre centre) {
         return;
     }
     writeCentre(kind, centre);
-    if (!PointerPressed) {
+    if (!m_pointerPressed) {
         RenderPreview();
     }
 }

@@ -103,12 +103,18 @@ void EditorModel::RenderPreview() {
     context.resizePanel = m_resizeChoice;
     context.observer = &observer;
 
-    FastBitmap work = ApplyStack(m_stack, m_source, context);
-    m_result = {work.width(), work.height()};
-    if (!m_program.BatchRunning) {
-        drawPendingPanel(work, context);
+    const BitmapSize previous = m_result;
+    try {
+        FastBitmap work = ApplyStack(m_stack, m_source, context);
+        m_result = {work.width(), work.height()};
+        if (!m_program.BatchRunning) {
+            drawPendingPanel(work, context);
+        }
+        m_work = std::move(work);
+    } catch (...) {
+        m_result = previous;
+        throw;
     }
-    m_work = std::move(work);
     if (repaintCanvas) {
         repaintCanvas();
     }

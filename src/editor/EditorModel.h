@@ -195,8 +195,12 @@ public:
     RunAction runPressed() const;
 
     // --- Canvas pointer ---------------------------------------------------------------
-    bool PointerPressed = false; // a button is held on the canvas or the layer list
-    MousePos LastMousePos;
+    // A button is held on the canvas or the layer list: a drag is in progress.
+    bool PointerPressed() const { return m_pointerPressed; }
+    void setPointerPressed(bool pressed) { m_pointerPressed = pressed; }
+    // The last mouse position seen on the canvas.
+    MousePos LastMousePos() const { return m_lastMousePos; }
+    void setLastMousePos(MousePos position) { m_lastMousePos = position; }
 
 private:
     class AnchorObserver;
@@ -238,6 +242,8 @@ private:
     bool m_renderSuspended = false;
     bool m_updatingControls = false;
     int m_stripPressX = 0;
+    bool m_pointerPressed = false;
+    MousePos m_lastMousePos;
 
     Centre m_textCentre;
     Centre m_imageCentre;

@@ -53,7 +53,7 @@ Activation EditorModel::activate() {
     }
     if (m_firstActivation) {
         m_firstActivation = false;
-        PointerPressed = false;
+        m_pointerPressed = false;
         result.pictureLoaded = LoadCurrentPicture();
         bool render = true;
         for (LayerPanel* panel : m_panels) {

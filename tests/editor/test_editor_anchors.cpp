@@ -65,7 +65,7 @@ TEST_F(AnchorTest, TypedPositionsKeepTheAnchorAndWaitForADragToRender) {
     EXPECT_EQ(model.ImageAnchor(), anLeft);
     EXPECT_EQ(renders, before + 1);
 
-    model.PointerPressed = true;
+    model.setPointerPressed(true);
     model.setPanelCenter(lkImage, {0.3, 2.0});
     EXPECT_EQ(renders, before + 1);
     EXPECT_DOUBLE_EQ(model.ImagePanelCenter().y, EditorModel::kImageCentreMax);

@@ -78,6 +78,21 @@ TEST_F(RenderTest, ComposesTheSamePixelsAsTheCommandLinePreview) {
     EXPECT_TRUE(cli.color == model.WorkBitmap());
 }
 
+TEST_F(RenderTest, LayersDrawInDraftWhileTheLeftButtonIsHeld) {
+    addPicture("a.bmp", 300, 100, {0, 0, 0});
+    ASSERT_TRUE(model.LoadCurrentPicture());
+    model.layerStack().push_back(whiteText("Lumigraf"));
+    for (const bool held : {false, true}) {
+        SCOPED_TRACE(held ? "held" : "released");
+        program.LeftButtonDown = held;
+        model.RenderPreview();
+        RenderContext context;
+        context.draft = held;
+        EXPECT_TRUE(model.WorkBitmap() ==
+                    model.layerStack()[0]->Apply(model.SourcePicture(), context));
+    }
+}
+
 TEST_F(RenderTest, TheOpenPanelIsDrawnOnlyWhileItsKindHasNoLayer) {
     addPicture("a.bmp", 200, 100);
     ASSERT_TRUE(model.LoadCurrentPicture());
