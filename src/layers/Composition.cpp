@@ -6,8 +6,10 @@ namespace lumigraf {
 
 FastBitmap composingBitmap(const Picture& picture, const std::string& extension) {
     FastBitmap bitmap = picture.color;
-    const bool flatten = extension == ".png" || extension == ".tga" || extension == ".tif" ||
-                         extension == ".tiff" || extension == ".kvo";
+    // A ".tiff" file keeps its colour as stored under transparent areas: only the
+    // three-letter names are loaded onto the black background.
+    const bool flatten =
+        extension == ".png" || extension == ".tga" || extension == ".tif" || extension == ".kvo";
     if (!flatten || !picture.hasAlpha()) {
         return bitmap;
     }

@@ -8,8 +8,9 @@
 namespace lumigraf {
 
 // The 24-bit bitmap the layers are applied to, from a decoded picture. Pictures of
-// the formats that carry transparency as an alpha channel (PNG, Targa, TIFF) are
-// flattened onto black; `extension` is the file's, lower case, with the dot.
+// the formats that carry transparency as an alpha channel are flattened onto black
+// when named ".png", ".tga" (or ".kvo") or ".tif", not ".tiff"; `extension` is the
+// file's, lower case, with the dot.
 FastBitmap composingBitmap(const Picture& picture, const std::string& extension);
 
 // Pictures above 800 x 600 pixels are edited at a size whose longer side is 800, so

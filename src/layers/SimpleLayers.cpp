@@ -25,27 +25,21 @@ long long parsedOr(const std::string& text, long long fallback) {
 
 } // namespace
 
-FastBitmap TCropLayer::Apply(FastBitmap target, const RenderContext& context) const {
-    const TCropSettings& s = Settings;
-    const double width = target.width();
-    const double height = target.height();
-    long long left, top, right, bottom;
+CropEdges cropEdges(const TCropSettings& s, int width, int height, double scaleX, double scaleY) {
     if (s.PercentMode) {
-        left = roundEven(s.LeftPercent / 100 * width);
-        top = roundEven(s.TopPercent / 100 * height);
-        right = roundEven(s.RightPercent / 100 * width);
-        bottom = roundEven(s.BottomPercent / 100 * height);
-    } else if (context.scaleX != 1 || context.scaleY != 1) {
-        left = roundEven(context.scaleX * s.LeftPixel);
-        top = roundEven(context.scaleY * s.TopPixel);
-        right = roundEven(context.scaleX * s.RightPixel);
-        bottom = roundEven(context.scaleY * s.BottomPixel);
-    } else {
-        left = s.LeftPixel;
-        top = s.TopPixel;
-        right = s.RightPixel;
-        bottom = s.BottomPixel;
+        return {roundEven(s.LeftPercent / 100 * width), roundEven(s.TopPercent / 100 * height),
+                roundEven(s.RightPercent / 100 * width), roundEven(s.BottomPercent / 100 * height)};
     }
+    if (scaleX != 1 || scaleY != 1) {
+        return {roundEven(scaleX * s.LeftPixel), roundEven(scaleY * s.TopPixel),
+                roundEven(scaleX * s.RightPixel), roundEven(scaleY * s.BottomPixel)};
+    }
+    return {s.LeftPixel, s.TopPixel, s.RightPixel, s.BottomPixel};
+}
+
+FastBitmap TCropLayer::Apply(FastBitmap target, const RenderContext& context) const {
+    const auto [left, top, right, bottom] =
+        cropEdges(Settings, target.width(), target.height(), context.scaleX, context.scaleY);
     if (!context.cropActive) {
         return target;
     }

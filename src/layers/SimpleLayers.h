@@ -4,6 +4,19 @@
 
 namespace lumigraf {
 
+// The rectangle a crop cuts out of a width x height working picture, edges as given
+// (left may exceed right): percentages of the picture, or pixels of the full-size
+// picture multiplied by the scales. The editor's overlay shows the same rectangle.
+struct CropEdges {
+    long long left = 0;
+    long long top = 0;
+    long long right = 0;
+    long long bottom = 0;
+    friend bool operator==(const CropEdges&, const CropEdges&) = default;
+};
+CropEdges cropEdges(const TCropSettings& settings, int width, int height, double scaleX,
+                    double scaleY);
+
 // Cuts a rectangle out of the picture, but only while the context says crop layers
 // are active (a batch run); the preview shows the whole picture.
 class TCropLayer : public TLayer {

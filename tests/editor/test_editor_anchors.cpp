@@ -1,0 +1,94 @@
+#include "EditorTestSupport.h"
+
+namespace lumigraf::editor::test {
+namespace {
+
+// A 200 x 100 picture with the image panel open and a 20 x 10 watermark drawn once.
+class AnchorTest : public EditorTest {
+protected:
+    AnchorTest() {
+        addPicture("a.bmp", 200, 100);
+        panel(lkImage).make = [] { return redStamp(20, 10); };
+        EXPECT_TRUE(model.LoadCurrentPicture());
+        EXPECT_TRUE(model.chooseTab(lkImage, MouseButton::Left));
+        renders = 0;
+    }
+
+    TImageLayer& layer(int row) {
+        return static_cast<TImageLayer&>(*model.layerStack()[static_cast<std::size_t>(row)]);
+    }
+};
+
+TEST_F(AnchorTest, AnAnchorPutsTheWatermarkFlushWithItsEdgeByItsLastSize) {
+    ASSERT_EQ(model.LastImageSize(), (BitmapSize{20, 10}));
+    struct Case {
+        TAnchor anchor;
+        double x, y;
+    };
+    const Case cases[] = {
+        {anLeftUp, 10.0 / 200, 5.0 / 100},
+        {anUp, 0.5, 5.0 / 100},
+        {anRightUp, 190.0 / 200, 0.05},
+        {anRight, 190.0 / 200, 0.5},
+        {anRightDown, 0.95, 95.0 / 100},
+        {anDown, 0.5, 0.95},
+        {anLeftDown, 0.05, 0.95},
+        {anLeft, 0.05, 0.5},
+        {anCenter, 0.5, 0.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.anchor);
+        model.chooseAnchor(lkImage, c.anchor);
+        EXPECT_DOUBLE_EQ(model.ImagePanelCenter().x, c.x);
+        EXPECT_DOUBLE_EQ(model.ImagePanelCenter().y, c.y);
+        EXPECT_EQ(model.ImageAnchor(), c.anchor);
+    }
+    EXPECT_EQ(renders, 9);
+    // The same anchor again moves nothing and renders nothing.
+    model.chooseAnchor(lkImage, anCenter);
+    EXPECT_EQ(renders, 9);
+}
+
+TEST_F(AnchorTest, ADragGivesUpTheAnchorAndARenderKeepsTheDraggedPlace) {
+    model.chooseAnchor(lkImage, anRightDown);
+    model.dragWatermark(lkImage, -0.25, -0.2);
+    EXPECT_EQ(model.ImageAnchor(), anNone);
+    model.RenderPreview();
+    EXPECT_DOUBLE_EQ(model.ImagePanelCenter().x, 0.95 - 0.25);
+    EXPECT_DOUBLE_EQ(model.ImagePanelCenter().y, 0.95 - 0.2);
+}
+
+TEST_F(AnchorTest, TypedPositionsKeepTheAnchorAndWaitForADragToRender) {
+    model.chooseAnchor(lkImage, anLeft);
+    const int before = renders;
+    model.setPanelCenter(lkImage, {0.3, 0.4});
+    EXPECT_EQ(model.ImageAnchor(), anLeft);
+    EXPECT_EQ(renders, before + 1);
+
+    model.setPointerPressed(true);
+    model.setPanelCenter(lkImage, {0.3, 2.0});
+    EXPECT_EQ(renders, before + 1);
+    EXPECT_DOUBLE_EQ(model.ImagePanelCenter().y, EditorModel::kImageCentreMax);
+}
+
+TEST_F(AnchorTest, EachRenderKeepsTheSelectedLayerFlushAsItsSizeChanges) {
+    ASSERT_TRUE(model.commitPanel(lkImage));
+    model.chooseAnchor(lkImage, anRightDown);
+    model.panelValueChanged(lkImage, [](TLayer& l) {
+        static_cast<TImageLayer&>(l).Settings.WidthPercent = 200;
+        static_cast<TImageLayer&>(l).Settings.HeightPercent = 200;
+    });
+    EXPECT_EQ(model.LastImageSize(), (BitmapSize{40, 20}));
+    EXPECT_DOUBLE_EQ(layer(0).Settings.CenterX, 180.0 / 200);
+    EXPECT_DOUBLE_EQ(layer(0).Settings.CenterY, 90.0 / 100);
+    EXPECT_DOUBLE_EQ(model.ImagePanelCenter().x, 180.0 / 200);
+
+    // A layer that is not selected keeps its own place.
+    model.layerStack().push_back(redStamp(20, 10, 0.2, 0.3));
+    model.RenderPreview();
+    EXPECT_DOUBLE_EQ(layer(1).Settings.CenterX, 0.2);
+    EXPECT_DOUBLE_EQ(layer(1).Settings.CenterY, 0.3);
+}
+
+} // namespace
+} // namespace lumigraf::editor::test
