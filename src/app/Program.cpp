@@ -16,10 +16,10 @@
 namespace lumigraf {
 
 Program::Program()
-    : m_mouseWatch(std::make_unique<MouseWatch>()), m_form1(std::make_unique<TForm1>(m_state)),
-      m_progress(std::make_unique<Tprogress_form>()), m_setup(std::make_unique<TSetup>()),
-      m_about(std::make_unique<Tabout_form>()), m_splash(std::make_unique<Tlogo_flash>()),
-      m_sure(std::make_unique<Tsure_Form>()) {
+    : m_mouseWatch(std::make_unique<MouseWatch>(m_state.LeftButtonDown)),
+      m_form1(std::make_unique<TForm1>(m_state)), m_progress(std::make_unique<Tprogress_form>()),
+      m_setup(std::make_unique<TSetup>()), m_about(std::make_unique<Tabout_form>()),
+      m_splash(std::make_unique<Tlogo_flash>()), m_sure(std::make_unique<Tsure_Form>()) {
     m_imageList = std::make_unique<PaneCommands>(*m_form1, *m_progress, *m_sure, Settings());
     m_form1->attachImageList(m_imageList.get());
     m_form1->attachSetup(m_setup.get());

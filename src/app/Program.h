@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ProgramState.h"
+#include "editor/ProgramState.h"
 
 #include <QString>
 #include <memory>
@@ -32,7 +32,7 @@ public:
     Tprogress_form& progressDialog() { return *m_progress; }
     Tsure_Form& sureDialog() { return *m_sure; }
     TSetup& setupDialog() { return *m_setup; }
-    ProgramState& state() { return m_state; }
+    editor::ProgramState& state() { return m_state; }
     const MouseWatch* mouseWatch() const { return m_mouseWatch.get(); }
 
     // Shows the splash until it has faded out, then the main window, and runs until
@@ -40,7 +40,7 @@ public:
     int run(const std::optional<QString>& startupPicture);
 
 private:
-    ProgramState m_state;
+    editor::ProgramState m_state;
     // Watches the mouse from start until the main window closes.
     std::unique_ptr<MouseWatch> m_mouseWatch;
     std::unique_ptr<TForm1> m_form1;

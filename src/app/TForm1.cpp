@@ -31,7 +31,7 @@ constexpr std::int32_t OkOnly = 1;
 
 } // namespace
 
-TForm1::TForm1(ProgramState& state, QWidget* parent)
+TForm1::TForm1(editor::ProgramState& state, QWidget* parent)
     : QWidget(parent), m_state(state),
       m_openUrl([](const QUrl& url) { QDesktopServices::openUrl(url); }),
       m_showMessage([this](const QString& message) {

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "ImageListCommands.h"
-#include "ProgramState.h"
 #include "app/widgets/BackgroundPicture.h"
 #include "app/widgets/ClickLabel.h"
 #include "app/widgets/TKvoButton.h"
 #include "app/widgets/TKvoImage.h"
+#include "editor/ProgramState.h"
 
 #include <QUrl>
 #include <QWidget>
@@ -35,7 +35,7 @@ class Tabout_form;
 class TForm1 : public QWidget {
     Q_OBJECT
 public:
-    explicit TForm1(ProgramState& state, QWidget* parent = nullptr);
+    explicit TForm1(editor::ProgramState& state, QWidget* parent = nullptr);
     ~TForm1() override;
 
     void attachImageList(ImageListCommands* commands) { m_imageList = commands; }
@@ -108,7 +108,7 @@ private:
     void openHomePage();
     void writeEmail();
 
-    ProgramState& m_state;
+    editor::ProgramState& m_state;
     ImageListCommands* m_imageList = nullptr;
     TSetup* m_setup = nullptr;
     Tabout_form* m_about = nullptr;

@@ -65,7 +65,7 @@ class MainWindowTest : public QObject {
     Q_OBJECT
 private slots:
     void init() {
-        m_state = ProgramState();
+        m_state = editor::ProgramState();
         m_form = std::make_unique<TForm1>(m_state);
         m_list = RecordingList();
         m_form->attachImageList(&m_list);
@@ -430,7 +430,7 @@ private slots:
     }
 
 private:
-    ProgramState m_state;
+    editor::ProgramState m_state;
     std::unique_ptr<TForm1> m_form;
     RecordingList m_list;
     QList<QUrl> m_opened;

@@ -188,13 +188,15 @@ private slots:
     void theMouseWatchKeepsTheLeftButtonAndThePointer() {
         QWidget window;
         window.resize(100, 100);
-        auto watch = std::make_unique<MouseWatch>();
+        bool leftButtonDown = false;
+        auto watch = std::make_unique<MouseWatch>(leftButtonDown);
         QSignalSpy leftPressed(watch.get(), &MouseWatch::leftPressed);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
 
         QTest::mousePress(&window, Qt::LeftButton, {}, {30, 40});
         QVERIFY(watch->LeftButtonDown());
+        QVERIFY(leftButtonDown); // the flag the watch was given
         QCOMPARE(watch->HookCursorPos(), window.mapToGlobal(QPoint(30, 40)));
         QCOMPARE(leftPressed.count(), 1);
         QCOMPARE(leftPressed.at(0).at(0).value<QObject*>(), &window);
@@ -210,7 +212,7 @@ private slots:
 
         watch.reset();
         QTest::mousePress(&window, Qt::LeftButton, {}, {30, 40});
-        // The watch went with its owner: the application no longer calls it.
+        QVERIFY(!leftButtonDown); // the watch went with its owner
         QTest::mouseRelease(&window, Qt::LeftButton, {}, {30, 40});
     }
 };

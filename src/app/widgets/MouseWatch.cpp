@@ -6,7 +6,7 @@
 
 namespace lumigraf {
 
-MouseWatch::MouseWatch() {
+MouseWatch::MouseWatch(bool& leftButtonDown) : m_leftButtonDown(leftButtonDown) {
     if (QCoreApplication* app = QCoreApplication::instance()) {
         app->installEventFilter(this);
     }

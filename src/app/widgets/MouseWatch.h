@@ -6,12 +6,13 @@
 namespace lumigraf {
 
 // Sees every mouse event of the application before its target does (an application
-// event filter) and keeps whether the left button is down and where the mouse was
-// last seen. The program owns one and hands it to the windows that read it.
+// event filter) and keeps whether the left button is down, in the flag it was given
+// (the program's shared state, which the editor's render reads as its draft flag),
+// and where the mouse was last seen.
 class MouseWatch : public QObject {
     Q_OBJECT
 public:
-    MouseWatch();
+    explicit MouseWatch(bool& leftButtonDown);
     ~MouseWatch() override;
     MouseWatch(const MouseWatch&) = delete;
     MouseWatch& operator=(const MouseWatch&) = delete;
@@ -31,7 +32,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    bool m_leftButtonDown = false;
+    bool& m_leftButtonDown;
     QPoint m_cursorPos;
     // One press travels through the window and up the widget chain; it is counted once.
     const QEvent* m_lastPress = nullptr;
