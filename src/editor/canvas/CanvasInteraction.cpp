@@ -182,12 +182,11 @@ CanvasResponse CanvasInteraction::spaceUp(TLayerKind tab) {
 }
 
 CanvasResponse CanvasInteraction::mouseMove(QPoint pos, const CanvasContext& c) {
-    // Without a picture there is nothing to measure against.
-    if (c.picture.isEmpty() || c.mapping.DisplayZoomX <= 0 || c.mapping.DisplayZoomY <= 0) {
-        return {};
-    }
+    // Without a picture there is nothing to measure a position or a step against.
+    const bool measurable =
+        !c.picture.isEmpty() && c.mapping.DisplayZoomX > 0 && c.mapping.DisplayZoomY > 0;
     const QPoint delta = pos - m_lastMousePos;
-    if (c.tab == lkCrop) {
+    if (c.tab == lkCrop && measurable) {
         if (cropHover(pos, c)) {
             return {};
         }
@@ -203,6 +202,9 @@ CanvasResponse CanvasInteraction::mouseMove(QPoint pos, const CanvasContext& c) 
     }
     if (m_cursor == CanvasCursor::Hand) {
         return pan(pos, c);
+    }
+    if (!measurable) {
+        return {};
     }
     CanvasResponse response{.request = CanvasRequest::Render};
     response.watermark = watermarkDrag(c, delta);

@@ -57,8 +57,8 @@ private:
     void updateBars(QSize displayed);
 
     ZoomMode m_zoomMode = ZoomMode::Fit;
-    QSize m_displayBitmap;
-    QSize m_resultBitmap;
+    QSize m_displayBitmap{0, 0};
+    QSize m_resultBitmap{0, 0};
     RectEdges m_viewRect{0, 0, kCanvasWidth, kCanvasHeight};
     double m_zoomX = 1.0;
     double m_zoomY = 1.0;
