@@ -294,7 +294,7 @@ CanvasResponse CanvasInteraction::pixelMove(QPoint pos, const CanvasContext& c, 
     // A step that would leave the picture sideways is dropped whole; one that would
     // leave it up or down still moves sideways.
     if (v.left + shiftX >= 0 && v.right + shiftX <= fullWidth - 1) {
-        response.crop.rectMoving = true;
+        response.crop.CropRectMoving = true;
         response.crop.left = pixelText(v.left + shiftX);
         response.crop.right = pixelText(v.right + shiftX);
         if (v.top + shiftY >= 0 && v.bottom + shiftY <= fullHeight - 1) {

@@ -32,7 +32,7 @@ struct CropBoxTexts {
     std::optional<QString> bottom;
     // Set the panel's CropRectMoving while writing, so its proportion lock leaves a
     // moved rectangle alone.
-    bool rectMoving = false;
+    bool CropRectMoving = false;
     bool any() const { return left || top || right || bottom; }
 };
 

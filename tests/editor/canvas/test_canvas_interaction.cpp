@@ -310,7 +310,7 @@ TEST_F(CanvasInteractionTest, PixelMoveStaysInsideThePicture) {
         EXPECT_EQ(response.crop.top, e.top);
         EXPECT_EQ(response.crop.right, e.right);
         EXPECT_EQ(response.crop.bottom, e.bottom);
-        EXPECT_EQ(response.crop.rectMoving, e.left.has_value());
+        EXPECT_EQ(response.crop.CropRectMoving, e.left.has_value());
         EXPECT_TRUE(interaction.CropMoving());
         EXPECT_EQ(interaction.LastMousePos(), inside + e.step);
         interaction.mouseUp(lkCrop);
