@@ -32,7 +32,8 @@ public:
 
     // Each time the editor opens the canvas starts fitted.
     void firstActivation() { m_zoomMode = ZoomMode::Fit; }
-    // A newly loaded picture is shown at 100 % by the next zoom step.
+    // Loading a picture resets the displayed size to the picture's own, so in stepped
+    // zoom a new picture shows at 100 % and the next step starts from there.
     void pictureLoaded(QSize size) { m_displayBitmap = size; }
 
     // --- Toolbar commands; the window paints after each -----------------------------

@@ -40,6 +40,8 @@ TEST(CanvasView, ZoomStartsFromTheLastPaintAndALoadedPictureRestartsAtFullSize) 
     view.zoomIn();
     EXPECT_EQ(view.DisplayBitmap(), QSize(455, 227));
     view.pictureLoaded({640, 480});
+    ASSERT_TRUE(view.PaintCanvas({640, 480}));
+    EXPECT_DOUBLE_EQ(view.DisplayZoomX(), 1.0);
     view.zoomIn();
     EXPECT_EQ(view.DisplayBitmap(), QSize(672, 504));
 }
