@@ -12,8 +12,8 @@ ScrollRange rangeFor(int displayed, int canvas) {
     return displayed > canvas ? ScrollRange{true, displayed - canvas} : ScrollRange{};
 }
 
-// A picture no larger than the canvas sits in its middle; the odd pixel of the
-// margins goes to the right and bottom.
+// A picture no larger than the canvas sits in its middle. Both middles are rounded
+// down on their own, so a spare pixel of margin may fall on either side.
 void centre(CanvasLayout& layout) {
     const QSize size = layout.displaySize;
     const int left = kCanvasWidth / 2 - size.width() / 2;
@@ -47,8 +47,8 @@ CanvasLayout trueSize(QSize picture, QPoint scroll) {
     return layout;
 }
 
-// Fitted sides rounded into the canvas: a smaller side is centred, the odd pixel of
-// the round(canvas - fitted) div 2 rule going to the far margin.
+// Where a fitted side starts and ends on the canvas: centred when it is shorter than
+// the canvas, else from 0.
 std::pair<int, int> fittedSpan(int canvas, double fitted) {
     if (canvas > fitted) {
         const int start = static_cast<int>(roundEven(canvas - fitted) / 2);
