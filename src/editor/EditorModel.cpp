@@ -1,6 +1,7 @@
 #include "EditorModel.h"
 
 #include "AnchorObserver.h"
+#include "canvas/CropOverlay.h"
 #include "imagelist/PreviewRules.h"
 #include "layers/Composition.h"
 #include "layers/ImageLayer.h"
@@ -131,8 +132,16 @@ void EditorModel::drawPendingPanel(FastBitmap& work, const RenderContext& contex
     if (kind == lkCrop) {
         // The overlay follows the panel, which shows a selected crop layer's values.
         if (const std::unique_ptr<TLayer> crop = panelLayer(kind)) {
-            m_cropRect = cropEdges(static_cast<const TCropLayer&>(*crop).Settings, m_result.width,
-                                   m_result.height, m_scaleX, m_scaleY);
+            const TCropSettings& s = static_cast<const TCropLayer&>(*crop).Settings;
+            const canvas::CropPanelValues values =
+                s.PercentMode
+                    ? canvas::CropPanelValues{canvas::CropUnits::Percent, s.LeftPercent,
+                                              s.TopPercent, s.RightPercent, s.BottomPercent}
+                    : canvas::CropPanelValues{canvas::CropUnits::Pixels, double(s.LeftPixel),
+                                              double(s.TopPixel), double(s.RightPixel),
+                                              double(s.BottomPixel)};
+            m_cropRect = canvas::CropRect(values, QSize(m_result.width, m_result.height),
+                                          {m_scaleX, m_scaleY});
         }
         return;
     }
@@ -173,15 +182,10 @@ std::unique_ptr<TLayer> EditorModel::panelLayer(TLayerKind kind) const {
 }
 
 bool EditorModel::cropOverlayShown() const {
-    if (m_currentTab != lkCrop) {
-        return false;
-    }
-    for (const auto& layer : m_stack) {
-        if (layer->Kind == lkCrop) {
-            return layer->Enabled;
-        }
-    }
-    return true;
+    const auto crop = std::find_if(m_stack.begin(), m_stack.end(),
+                                   [](const auto& layer) { return layer->Kind == lkCrop; });
+    return canvas::cropOverlayShown(m_currentTab, crop != m_stack.end(),
+                                    crop != m_stack.end() && (*crop)->Enabled);
 }
 
 std::array<int, kTabCount> EditorModel::LayerCounts() const {

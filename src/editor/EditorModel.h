@@ -5,6 +5,7 @@
 #include "LayerPanel.h"
 #include "ProgramState.h"
 #include "RunButton.h"
+#include "canvas/RectEdges.h"
 #include "imagelist/ImageList.h"
 #include "layers/Anchor.h"
 #include "layers/Layer.h"
@@ -97,7 +98,7 @@ public:
     BitmapSize ResultBitmap() const { return m_result; }
     // The crop rectangle in ResultBitmap pixels, recomputed by each render while the
     // crop panel is open.
-    const CropEdges& CropRect() const { return m_cropRect; }
+    const canvas::RectEdges& CropRect() const { return m_cropRect; }
     // Whether the canvas draws the crop overlay: on the crop tab, unless the stack's
     // first crop layer is switched off.
     bool cropOverlayShown() const;
@@ -231,7 +232,7 @@ private:
     double m_scaleY = 1.0;
     int m_colourDepth = 0;
     int m_colourDepthCode = 0;
-    CropEdges m_cropRect;
+    canvas::RectEdges m_cropRect;
     const TLayer* m_pendingLayer = nullptr; // the panel's layer while it draws
 
     TLayerKind m_currentTab = lkText;

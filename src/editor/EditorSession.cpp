@@ -1,5 +1,5 @@
 #include "EditorModel.h"
-#include "PictureStrip.h"
+#include "canvas/ThumbnailStrip.h"
 
 namespace lumigraf::editor {
 
@@ -114,7 +114,7 @@ bool EditorModel::showNext() {
 }
 
 bool EditorModel::stripReleased(int x) {
-    const int index = stripPictureAt(x, m_stripPressX, m_list.EntryCount());
+    const int index = canvas::stripPictureAt(x, m_stripPressX, m_list.EntryCount());
     if (index < 0 || index == currentPicture()) {
         return false;
     }

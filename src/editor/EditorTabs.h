@@ -1,5 +1,7 @@
 #pragma once
 
+#include "canvas/CanvasCursor.h"
+#include "canvas/CanvasInteraction.h"
 #include "layers/LayerRecords.h"
 
 #include <array>
@@ -13,12 +15,10 @@ inline constexpr int kTabCount = 6;
 inline constexpr std::array<std::string_view, kTabCount> kTabCaptions = {
     "Add Text", "Add Image", "Add Frame", "Crop", "Resize", "Rename"};
 
-// The canvas cursors the tabs choose.
-enum class CanvasCursor { Arrow, Move };
-
-// The text and image tabs move their watermark with the mouse; the others do not.
-CanvasCursor tabCursor(TLayerKind tab);
-
-enum class MouseButton { Left, Middle, Right };
+// The canvas's cursors (the tab's own: four-way move on the text and image tabs,
+// else the arrow) and mouse buttons.
+using canvas::CanvasCursor;
+using canvas::MouseButton;
+using canvas::tabCursor;
 
 } // namespace lumigraf::editor

@@ -164,7 +164,7 @@ TEST_F(RenderTest, CropsCutOnlyInABatchRunAndThePanelOnlyMovesTheOverlay) {
     panel(lkCrop).make = [] { return percentCrop(10, 20, 60, 80); };
     ASSERT_TRUE(model.chooseTab(lkCrop, MouseButton::Left));
     EXPECT_EQ(model.ResultBitmap(), (BitmapSize{200, 100}));
-    EXPECT_EQ(model.CropRect(), (CropEdges{20, 20, 120, 80}));
+    EXPECT_EQ(model.CropRect(), (canvas::RectEdges{20, 20, 120, 80}));
     EXPECT_TRUE(model.cropOverlayShown());
 
     ASSERT_TRUE(model.commitPanel(lkCrop));

@@ -1,4 +1,3 @@
-#include "editor/PictureStrip.h"
 #include "editor/RightClickFilter.h"
 #include "editor/RunButton.h"
 
@@ -9,21 +8,6 @@
 
 namespace lumigraf::editor {
 namespace {
-
-TEST(PictureStrip, AClickPicksTheCellUnderItOrTheLastPicture) {
-    const struct {
-        int x, pressX, entryCount, picture;
-    } cases[] = {
-        {0, 0, 3, 0},     {73, 0, 3, 0},   {74, 0, 3, 1},   {221, 0, 3, 2},
-        {222, 0, 3, 2},   {5000, 0, 3, 2}, {-1, 150, 3, 2}, {-40, 10, 3, 0},
-        {-1, -300, 3, 0}, {500, 0, 1, 0},  {10, 0, 0, -1},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(stripPictureAt(c.x, c.pressX, c.entryCount), c.picture)
-            << "x " << c.x << ", pressed at " << c.pressX << ", " << c.entryCount << " pictures";
-    }
-    EXPECT_EQ(stripWidth(3), 232);
-}
 
 TEST(RightClickFilter, SwallowsRightPressesAndReleasesOnValueControlsOnly) {
     const struct {
