@@ -258,8 +258,8 @@ for notch in 1 2 3 4 5; do
 done
 
 # Keys: End makes the last picture, the sideways portrait, current, and the preview
-# shows it upright; Delete removes it; Home goes back to the first row; Ctrl+A
-# selects every row.
+# shows it upright; Delete removes it; Home goes back to the first row, Page Down
+# and Page Up move a page; Ctrl+A selects every row.
 xdotool windowfocus --sync "$window" 2>/dev/null || true
 xdotool key --window "$window" End
 wait_until 10 "End to show the sideways portrait upright" preview_is_portrait
@@ -267,6 +267,12 @@ xdotool key --window "$window" Delete
 wait_until 10 "Delete to remove the portrait" preview_is_landscape
 xdotool key --window "$window" Home
 wait_until 10 "Home to select the first row" rows_are "1 0 0"
+# Page Down moves the current picture a page on, Page Up a page back.
+rows_are_not() { ! rows_are "$1"; }
+xdotool key --window "$window" Next
+wait_until 10 "Page Down to move away from the first row" rows_are_not "1 0 0"
+xdotool key --window "$window" Prior
+wait_until 10 "Page Up to come back to the first row" rows_are "1 0 0"
 xdotool key --window "$window" ctrl+a
 wait_until 10 "Ctrl+A to select every row" rows_are "1 1 1"
 
