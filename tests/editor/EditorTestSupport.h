@@ -3,6 +3,7 @@
 #include "editor/EditorModel.h"
 #include "imagelist/ImageList.h"
 #include "imagelist/ListSettings.h"
+#include "imagelist/ListTestSupport.h"
 #include "imagelist/ProgressSink.h"
 #include "layers/ImageLayer.h"
 #include "layers/TextLayer.h"
@@ -20,18 +21,7 @@ namespace lumigraf::editor::test {
 using lumigraf::test::pixelAt;
 using lumigraf::test::TempDir;
 
-// Section "Setup" as a plain map.
-class MemorySettings : public imagelist::ListSettings {
-public:
-    std::string value(std::string_view key) const override {
-        const auto it = values.find(std::string(key));
-        return it == values.end() ? std::string() : it->second;
-    }
-    void setValue(std::string_view key, const std::string& value) override {
-        values[std::string(key)] = value;
-    }
-    std::map<std::string, std::string> values;
-};
+using imagelist::test::MemorySettings;
 
 // A panel whose layer the test makes; counts what the model asked of it.
 class FakePanel : public LayerPanel {

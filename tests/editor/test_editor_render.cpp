@@ -2,12 +2,14 @@
 #include "layers/DesignFile.h"
 #include "layers/SimpleLayers.h"
 #include "support/CliRun.h"
+#include "support/LayerSupport.h"
 
 #include <fstream>
 
 namespace lumigraf::editor::test {
 namespace {
 
+using lumigraf::test::percentCrop;
 using lumigraf::test::runCli;
 
 using RenderTest = EditorTest;
@@ -20,16 +22,6 @@ int redAlong(const FastBitmap& bitmap, int y) {
         red += pixel.r > 200 && pixel.g < 50;
     }
     return red;
-}
-
-std::unique_ptr<TCropLayer> percentCrop(double left, double top, double right, double bottom) {
-    auto crop = std::make_unique<TCropLayer>();
-    crop->Settings.PercentMode = 1;
-    crop->Settings.LeftPercent = left;
-    crop->Settings.TopPercent = top;
-    crop->Settings.RightPercent = right;
-    crop->Settings.BottomPercent = bottom;
-    return crop;
 }
 
 TEST_F(RenderTest, NothingIsComposedWhileSuspendedOrBeforeAPictureIsLoaded) {

@@ -1,4 +1,5 @@
 #include "layers/SimpleLayers.h"
+#include "support/LayerSupport.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -23,16 +24,6 @@ public:
 private:
     Rgb m_colour;
 };
-
-std::unique_ptr<TCropLayer> percentCrop(double left, double top, double right, double bottom) {
-    auto crop = std::make_unique<TCropLayer>();
-    crop->Settings.PercentMode = 1;
-    crop->Settings.LeftPercent = left;
-    crop->Settings.TopPercent = top;
-    crop->Settings.RightPercent = right;
-    crop->Settings.BottomPercent = bottom;
-    return crop;
-}
 
 RenderContext batch() {
     RenderContext context;
