@@ -444,7 +444,6 @@ void BatchPipeline::flushReports(std::unique_lock<std::mutex>& lock) {
 
 void BatchPipeline::skip(std::size_t index, PictureReport report, bool keepsSource) {
     Job& job = m_jobs[index];
-    job.decision = Job::Decision::Skip;
     job.keepsSource = keepsSource;
     job.report = std::move(report);
     releaseMemory(job);
@@ -557,7 +556,6 @@ bool BatchPipeline::decide(std::size_t i, bool& yesToAll, std::unique_lock<std::
     job.outputKey = outputKey;
     job.report = std::move(report);
     m_writing[outputKey] = i;
-    job.decision = Job::Decision::Write;
     m_writeQueue.push_back(i);
     m_workers.notify_all();
     return true;

@@ -39,7 +39,6 @@ private:
         enum class Stage { Waiting, Preparing, NeedsRoom, Prepared } stage = Stage::Waiting;
         std::size_t roomNeeded = 0; // bytes it waits for
         std::size_t reserved = 0;   // bytes of the budget it holds
-        enum class Decision { Pending, Write, Skip } decision = Decision::Pending;
         WriteOptions options;
         bool memoryDone = false; // its pixels are gone: written, failed or skipped
         std::string outputKey;
