@@ -171,6 +171,17 @@ private slots:
         }
     }
 
+    void aClickOnTheStripShowsThePictureUnderIt() {
+        openEditor(3);
+        QTest::mouseClick(&editor().strip(), Qt::LeftButton, {}, QPoint(2 * 74 + 30, 30));
+        QCOMPARE(model().currentPicture(), 2);
+        // Right of the last cell still means the last picture.
+        QTest::mouseClick(&editor().strip(), Qt::LeftButton, {}, QPoint(600, 30));
+        QCOMPARE(model().currentPicture(), 2);
+        QTest::mouseClick(&editor().strip(), Qt::LeftButton, {}, QPoint(10, 30));
+        QCOMPARE(model().currentPicture(), 0);
+    }
+
     // What the canvas shows is the composed picture as the canvas painter lays it out.
     void theCanvasShowsTheComposedPicture() {
         openEditor(1);
