@@ -7,8 +7,10 @@
 #include "app/dialogs/TSetup.h"
 #include "app/dialogs/Tprogress_form.h"
 #include "app/dialogs/Tsure_Form.h"
+#include "app/editor/Tmain2.h"
 #include "app/widgets/Borderless.h"
 #include "app/widgets/MouseWatch.h"
+#include "imagelist/view/ImageListPane.h"
 #include "platform/Settings.h"
 
 #include <QApplication>
@@ -25,11 +27,31 @@ Program::Program()
     m_form1->attachSetup(m_setup.get());
     m_form1->attachAbout(m_about.get());
     m_form1->attachSure(m_sure.get());
+    m_editor =
+        std::make_unique<Tmain2>(m_state, m_imageList->pane().list(),
+                                 [setup = m_setup.get()] { return setup->optimizeOversize(); });
+    m_editor->attachSure(m_sure.get());
+    QObject::connect(m_form1.get(), &TForm1::editorRequested, [this] { openEditor(); });
+    QObject::connect(m_editor.get(), &Tmain2::closed, [this] { editorClosed(); });
     // The watch ends with the main window: nothing draws in draft quality after it.
     QObject::connect(m_form1.get(), &TForm1::closed, [this] { m_mouseWatch.reset(); });
 }
 
 Program::~Program() = default;
+
+// The editor takes the main window's place on the screen, and gives it back.
+void Program::openEditor() {
+    const QPoint place = m_form1->pos();
+    m_form1->hide();
+    m_editor->open(place);
+}
+
+void Program::editorClosed() {
+    const QPoint place = m_editor->pos();
+    m_form1->show();
+    // Shown again, the main window centres itself; it belongs where the editor was.
+    m_form1->move(place);
+}
 
 int Program::run(const std::optional<QString>& startupPicture) {
     if (startupPicture) {

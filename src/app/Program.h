@@ -14,6 +14,7 @@ class TSetup;
 class Tabout_form;
 class Tlogo_flash;
 class Tsure_Form;
+class Tmain2;
 class PaneCommands;
 class MouseWatch;
 
@@ -28,6 +29,7 @@ public:
     Program& operator=(const Program&) = delete;
 
     TForm1& mainWindow() { return *m_form1; }
+    Tmain2& editorWindow() { return *m_editor; }
     PaneCommands& imageList() { return *m_imageList; }
     Tprogress_form& progressDialog() { return *m_progress; }
     Tsure_Form& sureDialog() { return *m_sure; }
@@ -40,6 +42,9 @@ public:
     int run(const std::optional<QString>& startupPicture);
 
 private:
+    void openEditor();
+    void editorClosed();
+
     editor::ProgramState m_state;
     // Watches the mouse from start until the main window closes.
     std::unique_ptr<MouseWatch> m_mouseWatch;
@@ -51,6 +56,8 @@ private:
     std::unique_ptr<Tsure_Form> m_sure;
     // The list lives in the main window; destroyed before it.
     std::unique_ptr<PaneCommands> m_imageList;
+    // The editor works on the list: destroyed before it.
+    std::unique_ptr<Tmain2> m_editor;
 };
 
 } // namespace lumigraf

@@ -14,5 +14,6 @@ struct Picture {
 std::vector<Picture> mainWindowArtwork();
 std::vector<Picture> dialogArtwork();
 std::vector<Picture> splashAndAboutArtwork();
+std::vector<Picture> editorArtwork();
 
 } // namespace artgen

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "editor/EditorModel.h"
+#include "imagelist/ImageList.h"
+
+#include <QWidget>
+
+class QScrollBar;
+
+namespace lumigraf {
+
+// The thumbnail strip under the canvas (file_samll_bmp in its scroll box): one cell
+// per picture of the list, the current one on blue. A click picks the picture under
+// it, a double click asks for the full-screen view; the bar below scrolls it.
+class StripBox : public QWidget {
+    Q_OBJECT
+public:
+    StripBox(QWidget* parent, editor::EditorModel& model, const imagelist::ImageList& list,
+             QScrollBar& bar);
+
+    // Sizes the strip to the list and repaints it.
+    void refresh();
+    // A wheel message seen by the window, with the cursor in screen coordinates.
+    void wheel(QPoint cursor, int delta);
+
+signals:
+    // A click made another picture current.
+    void pictureChosen();
+    void fullScreenRequested();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    // Strip coordinates of a point in the box.
+    int stripX(int boxX) const;
+
+    editor::EditorModel& m_model;
+    const imagelist::ImageList& m_list;
+    QScrollBar& m_bar;
+};
+
+} // namespace lumigraf

@@ -1,0 +1,308 @@
+#include "Tmain2.h"
+
+#include "app/dialogs/Tsure_Form.h"
+#include "app/widgets/AccessibleRoles.h"
+#include "app/widgets/Borderless.h"
+#include "app/widgets/Skin.h"
+#include "imagelist/view/FullScreenView.h"
+#include "platform/Error.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QTimer>
+#include <QWheelEvent>
+
+namespace lumigraf {
+
+namespace {
+
+constexpr QSize FormSize(903, 605);
+constexpr QSize TabCell(91, 31);
+constexpr QPoint TabRow(341, 42);
+constexpr QRect PanelPlace(467, 74, 428, 410);
+constexpr QSize ToolCell(26, 23);
+constexpr int ToolbarY = 437;
+constexpr std::array<int, Tmain2::kToolCount> ToolX{82, 120, 159, 198, 237, 276, 315, 354};
+constexpr std::array<const char*, Tmain2::kToolCount> ToolHints{
+    "Preceding", "Next", "Full Screen", "Canvas Size", "True Size", "Zoom-In", "Zoom-Out", "Move"};
+constexpr std::int32_t OkOnly = 1;
+
+std::optional<editor::MouseButton> editorButton(Qt::MouseButton button) {
+    switch (button) {
+    case Qt::LeftButton:
+        return editor::MouseButton::Left;
+    case Qt::MiddleButton:
+        return editor::MouseButton::Middle;
+    case Qt::RightButton:
+        return editor::MouseButton::Right;
+    default:
+        return std::nullopt;
+    }
+}
+
+TLayerKind kindOf(int tab) {
+    return static_cast<TLayerKind>(tab);
+}
+
+} // namespace
+
+Tmain2::Tmain2(editor::ProgramState& state, imagelist::ImageList& list,
+               editor::OversizeOption oversize, QWidget* parent)
+    : QWidget(parent), m_model(state, list, std::move(oversize)),
+      m_tabSheet(artwork("editor_tabs"), TabCell), m_toolSheet(artwork("editor_toolbar"), ToolCell),
+      m_runSheet(artwork("editor_run"), {109, 46}), m_strip(this, m_model, list, m_stripBar) {
+    installAccessibleRoles();
+    setObjectName("main2");
+    setWindowTitle("Lumigraf");
+    makeBorderless(*this, FormSize);
+    setFocusPolicy(Qt::StrongFocus);
+
+    m_background.setObjectName("image_main2");
+    m_background.setPicture(artwork("editor_background"));
+    m_background.lower();
+
+    placeTabs();
+
+    m_canvas.move(17, 80);
+    m_horizontalBar.setObjectName("ScrollBar1");
+    m_horizontalBar.setAccessibleName("Scroll the preview sideways");
+    m_horizontalBar.setGeometry(16, 410, 434, 19);
+    m_verticalBar.setObjectName("ScrollBar2");
+    m_verticalBar.setAccessibleName("Scroll the preview up and down");
+    m_verticalBar.setGeometry(450, 79, 19, 330);
+    connect(&m_canvas, &EditorCanvas::fullScreenRequested, this, &Tmain2::showFullScreen);
+
+    placeToolbar();
+
+    m_strip.move(16, 482);
+    m_stripBar.setObjectName("strip_scroll");
+    m_stripBar.setAccessibleName("Scroll the pictures");
+    m_stripBar.setGeometry(16, 554, 689, 19);
+    connect(&m_strip, &StripBox::pictureChosen, this, &Tmain2::pictureChanged);
+    connect(&m_strip, &StripBox::fullScreenRequested, this, &Tmain2::showFullScreen);
+
+    m_runButton.setObjectName("run_button");
+    m_runButton.setAccessibleName("Run");
+    m_runButton.setToolTip("Run");
+    m_runButton.setSheet(m_runSheet, 0);
+    m_runButton.move(778, 500);
+    connect(&m_runButton, &TKvoImage::triggered, this, &Tmain2::run);
+
+    m_minimise.setObjectName("sys_min");
+    m_minimise.setAccessibleName("Minimise");
+    m_minimise.setPicture(artwork("editor_min"));
+    m_minimise.move(818, 1);
+    connect(&m_minimise, &TKvoButton::clicked, this, &QWidget::showMinimized);
+    m_close.setObjectName("sys_max");
+    m_close.setAccessibleName("Close");
+    m_close.setPicture(artwork("editor_close"));
+    m_close.move(845, 1);
+    connect(&m_close, &TKvoButton::clicked, this, &QWidget::close);
+
+    m_tip.setObjectName("tip_label");
+    m_tip.setText("Tip: Over 800*600 size pictures has been resized during editing process, will "
+                  "not change output pictures size.");
+    makeOverlayLabel(m_tip, true);
+    m_tip.move(16, 580);
+    m_tip.adjustSize();
+
+    m_model.repaintCanvas = [this] { m_canvas.refresh(); };
+    m_model.repaintStrip = [this] { m_strip.update(); };
+    showTab(m_model.CurrentTab());
+}
+
+Tmain2::~Tmain2() {
+    m_model.repaintCanvas = nullptr;
+    m_model.repaintStrip = nullptr;
+}
+
+void Tmain2::placeTabs() {
+    for (int i = 0; i < editor::kTabCount; ++i) {
+        const TLayerKind kind = kindOf(i);
+        const QString caption =
+            QString::fromUtf8(editor::kTabCaptions[std::size_t(i)].data(),
+                              qsizetype(editor::kTabCaptions[std::size_t(i)].size()));
+        auto& tab = m_tabs[std::size_t(i)];
+        tab = std::make_unique<EditorTab>(this, m_tabSheet, i);
+        tab->setAccessibleName(caption);
+        tab->move(TabRow + QPoint(i * TabCell.width(), 0));
+        connect(tab.get(), &EditorTab::pressed, this, [this, kind](Qt::MouseButton button) {
+            if (button != Qt::RightButton) {
+                m_model.pressTab(kind);
+            }
+        });
+        connect(tab.get(), &EditorTab::released, this,
+                [this, kind](Qt::MouseButton button) { tabReleased(kind, button); });
+
+        auto& slot = m_slots[std::size_t(i)];
+        slot = std::make_unique<QWidget>(this);
+        // The role first: naming a widget makes its accessible object.
+        setAccessibleRole(*slot, QAccessible::Pane);
+        slot->setAccessibleName(caption + " panel");
+        slot->setGeometry(PanelPlace);
+    }
+}
+
+void Tmain2::placeToolbar() {
+    for (int i = 0; i < kToolCount; ++i) {
+        auto& button = m_tools[std::size_t(i)];
+        button = std::make_unique<TKvoImage>(this);
+        button->setSheet(m_toolSheet, i);
+        button->move(ToolX[std::size_t(i)], ToolbarY);
+        button->setToolTip(ToolHints[std::size_t(i)]);
+        button->setAccessibleName(ToolHints[std::size_t(i)]);
+        const Tool tool = static_cast<Tool>(i);
+        connect(button.get(), &TKvoImage::triggered, this, [this, tool] { toolPressed(tool); });
+    }
+}
+
+void Tmain2::open(QPoint topLeft) {
+    move(topLeft);
+    show();
+    raise();
+    activateWindow();
+    const bool first = m_model.FirstActivation();
+    if (first) {
+        m_canvas.firstActivation();
+    }
+    editor::Activation activation;
+    try {
+        activation = m_model.activate();
+    } catch (const Error&) {
+        // A layer that cannot draw leaves the canvas as it was; the editor still opens.
+    }
+    if (activation.startTabLock) {
+        QTimer::singleShot(editor::EditorModel::kTabLockMilliseconds, this,
+                           [this] { m_model.tabLockExpired(); });
+    }
+    showTab(m_model.CurrentTab());
+    if (first) {
+        m_canvas.pictureLoaded();
+        m_canvas.refresh();
+    }
+    m_strip.refresh();
+    m_runButton.setButtonEnabled(m_model.runPressed() != editor::RunAction::None);
+}
+
+void Tmain2::tabReleased(TLayerKind kind, Qt::MouseButton button) {
+    const std::optional<editor::MouseButton> pressed = editorButton(button);
+    if (!pressed) {
+        return;
+    }
+    bool chosen = false;
+    try {
+        chosen = m_model.chooseTab(kind, *pressed);
+    } catch (const Error&) {
+        chosen = m_model.CurrentTab() == kind;
+    }
+    if (chosen) {
+        showTab(kind);
+    }
+}
+
+void Tmain2::showTab(TLayerKind kind) {
+    for (int i = 0; i < editor::kTabCount; ++i) {
+        m_tabs[std::size_t(i)]->setCurrent(kindOf(i) == kind);
+        m_slots[std::size_t(i)]->setVisible(kindOf(i) == kind);
+    }
+    m_canvas.tabChanged(kind);
+}
+
+void Tmain2::toolPressed(Tool tool) {
+    try {
+        switch (tool) {
+        case Tool::Preceding:
+            if (m_model.showPreceding()) {
+                pictureChanged();
+            }
+            break;
+        case Tool::Next:
+            if (m_model.showNext()) {
+                pictureChanged();
+            }
+            break;
+        case Tool::FullScreen:
+            showFullScreen();
+            break;
+        case Tool::CanvasSize:
+            m_canvas.fit();
+            break;
+        case Tool::TrueSize:
+            m_canvas.trueSize();
+            break;
+        case Tool::ZoomIn:
+            m_canvas.zoomIn();
+            break;
+        case Tool::ZoomOut:
+            m_canvas.zoomOut();
+            break;
+        case Tool::Move:
+            m_canvas.takeHand();
+            break;
+        }
+    } catch (const Error&) {
+        // A picture whose layers cannot draw keeps the last canvas.
+    }
+}
+
+void Tmain2::pictureChanged() {
+    m_canvas.pictureLoaded();
+    m_canvas.refresh();
+    m_strip.update();
+}
+
+void Tmain2::showFullScreen() {
+    imagelist::FullScreenView view(m_model.WorkBitmap(), this);
+    view.exec();
+}
+
+void Tmain2::run() {
+    switch (m_model.runPressed()) {
+    case editor::RunAction::NoChangesMessage:
+        if (m_sure) {
+            m_sure->ask(*this, OkOnly, QString::fromUtf8(editor::kNoChangesMessage));
+        }
+        break;
+    case editor::RunAction::OpenOutputDialog:
+        // The output dialog plugs in here: shown modally, centred on the screen, and
+        // after a completed run the editor closes (EditorModel::outputDialogClosed).
+        break;
+    case editor::RunAction::None:
+        break;
+    }
+    m_runButton.resetPicture();
+}
+
+void Tmain2::closeEvent(QCloseEvent* event) {
+    event->accept();
+    if (!isVisible()) {
+        return;
+    }
+    m_model.close();
+    m_canvas.showArrow();
+    hide();
+    emit closed();
+}
+
+void Tmain2::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Space && !event->isAutoRepeat() && m_canvas.spaceDown()) {
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void Tmain2::keyReleaseEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Space && !event->isAutoRepeat() && m_canvas.spaceUp()) {
+        return;
+    }
+    QWidget::keyReleaseEvent(event);
+}
+
+void Tmain2::wheelEvent(QWheelEvent* event) {
+    const QPoint cursor = event->globalPosition().toPoint();
+    const int delta = event->angleDelta().y();
+    m_canvas.wheel(cursor, delta);
+    m_strip.wheel(cursor, delta);
+}
+
+} // namespace lumigraf
