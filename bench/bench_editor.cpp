@@ -1,0 +1,396 @@
+// How quickly the editor answers the mouse on a 24-megapixel photograph, which it
+// edits reduced to 800 pixels on the longer side: one drag step (the render in draft
+// quality, the canvas laid out and painted, the canvas copied to the window) and the
+// render after the button is released, each against decoding an 800 x 600 JPEG, the
+// least a picture of the preview's size costs to show at all. Each piece of a step is
+// also measured alone, to see where the time goes.
+#include "Photo.h"
+#include "editor/EditorModel.h"
+#include "editor/canvas/CanvasPainter.h"
+#include "editor/canvas/CanvasView.h"
+#include "imagelist/ImageList.h"
+#include "layers/FrameDrawing.h"
+#include "layers/FrameLayer.h"
+#include "layers/ImageLayer.h"
+#include "layers/TextLayer.h"
+#include "platform/AppFolder.h"
+#include "platform/Error.h"
+#include "platform/ImageIO.h"
+#include "platform/text/FontEngine.h"
+#include "platform/text/GlyphCoverage.h"
+#include "platform/text/TextFont.h"
+
+#include <QImage>
+#include <QPainter>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+using namespace lumigraf;
+using namespace lumigraf::editor;
+
+namespace {
+
+// The image list's settings as a plain map: nothing is read from or written to disk.
+class MemorySettings : public imagelist::ListSettings {
+public:
+    std::string value(std::string_view key) const override {
+        const auto it = m_values.find(std::string(key));
+        return it == m_values.end() ? std::string() : it->second;
+    }
+    void setValue(std::string_view key, const std::string& value) override {
+        m_values[std::string(key)] = value;
+    }
+
+private:
+    std::map<std::string, std::string> m_values;
+};
+
+// Two lines of white text 140 pixels high (of the original) with a softened shadow.
+std::unique_ptr<TTextLayer> textLayer() {
+    auto layer = std::make_unique<TTextLayer>();
+    layer->Lines = {"\u00A9 2026 Lumigraf Studio", "</%NAME*\\>"};
+    layer->FontName = "Liberation Sans";
+    layer->Settings.FontHeight = 140;
+    layer->Settings.FontWidth = 60;
+    layer->Settings.LineSpacing = 150;
+    layer->Settings.TextColor = 0xFFFFFF;
+    layer->Settings.Shadow = 1;
+    layer->Settings.ShadowDistance = 4;
+    layer->Settings.ShadowSoftening = 4;
+    layer->Settings.Alpha = 220;
+    layer->Settings.CenterX = 0.75;
+    layer->Settings.CenterY = 0.9;
+    return layer;
+}
+
+// A 300 x 300 logo: a coloured disc with a soft edge in its own alpha, at 50 %.
+std::unique_ptr<TImageLayer> logoLayer() {
+    const int side = 300;
+    FastBitmap picture(side, side);
+    FastBitmap mask(side, side);
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            const double disc = std::hypot(x - 150.0, y - 150.0) - 130;
+            const double inside = std::clamp(0.5 - disc, 0.0, 1.0);
+            std::uint8_t* c = picture.row(y) + 3 * x;
+            c[0] = 40;
+            c[1] = static_cast<std::uint8_t>(120 + y / 3);
+            c[2] = 230;
+            std::uint8_t* m = mask.row(y) + 3 * x;
+            m[0] = m[1] = m[2] = static_cast<std::uint8_t>(255 * inside);
+        }
+    }
+    auto layer = std::make_unique<TImageLayer>();
+    layer->setPlanes(std::move(picture), std::move(mask));
+    layer->Settings.Alpha = 128;
+    layer->Settings.CenterX = 0.12;
+    layer->Settings.CenterY = 0.9;
+    return layer;
+}
+
+// A textured band 150 pixels wide (of the original) with an inner line, its texture
+// read from the "Texture" folder beside the program, as the frame panel finds it.
+std::unique_ptr<TFrameLayer> frameLayer() {
+    auto layer = std::make_unique<TFrameLayer>();
+    layer->TextureFile = appFolder() + "Texture/oak.jpg";
+    layer->Settings.FrameSize = 150;
+    layer->Settings.InnerLine = 1;
+    layer->Settings.InnerLineWidth = 12;
+    layer->LoadTextureChecked();
+    return layer;
+}
+
+// The editor as the window holds it, with the photograph loaded, and the window's
+// own copy of the canvas.
+struct Editor {
+    bench::ScratchDir dir;
+    MemorySettings settings;
+    imagelist::ImageList list{settings, dir.file("app") + "/"};
+    ProgramState program;
+    EditorModel model{program, list, [] { return true; }};
+    canvas::CanvasView view;
+    QImage window{canvas::kCanvasWidth, canvas::kCanvasHeight, QImage::Format_RGB32};
+    std::string reference; // the 800 x 600 JPEG
+
+    Editor() {
+        const std::string photo = dir.file("IMG_0001.JPG");
+        bench::makeCameraPhoto(photo, 6000, 4000);
+        reference = dir.file("reference.jpg");
+        bench::makeCameraPhoto(reference, 800, 600);
+        imagelist::NoProgress progress;
+        list.AddFiles({photo}, progress);
+        if (list.EntryCount() != 1 || !model.LoadCurrentPicture()) {
+            throw Error("the photograph did not load into the editor");
+        }
+        model.layerStack().push_back(textLayer());
+        model.layerStack().push_back(logoLayer());
+        model.layerStack().push_back(frameLayer());
+        view.firstActivation();
+        view.pictureLoaded(QSize(model.SourcePicture().width(), model.SourcePicture().height()));
+    }
+
+    // The canvas painted from WorkBitmap and copied to the window, as its paint
+    // handler does.
+    void paintCanvas() {
+        const FastBitmap& work = model.WorkBitmap();
+        const std::optional<canvas::CanvasLayout> layout =
+            view.PaintCanvas(QSize(work.width(), work.height()));
+        const QImage image = canvas::paintCanvasImage(work, *layout, {});
+        QPainter painter(&window);
+        painter.drawImage(0, 0, image);
+    }
+
+    RenderContext context() const {
+        RenderContext c;
+        c.scaleX = model.PreviewScaleX();
+        c.scaleY = model.PreviewScaleY();
+        c.draft = program.LeftButtonDown;
+        // The second line of the text shows the file name.
+        c.picture.fileName = list.file_list_name(0);
+        c.picture.sizeText = list.file_list_size(0);
+        return c;
+    }
+};
+
+// Made in main while the font engine runs, and gone before it stops.
+Editor* g_editor = nullptr;
+
+Editor& editor() {
+    return *g_editor;
+}
+
+void dragStep(benchmark::State& state, bool leftButtonDown) {
+    Editor& e = editor();
+    e.program.LeftButtonDown = leftButtonDown;
+    for (auto _ : state) {
+        e.model.RenderPreview();
+        e.paintCanvas();
+        benchmark::DoNotOptimize(e.window.constBits());
+        benchmark::ClobberMemory();
+    }
+}
+
+void decodeReference(benchmark::State& state) {
+    const std::string& path = editor().reference;
+    for (auto _ : state) {
+        const Picture picture = loadPicture(path);
+        benchmark::DoNotOptimize(picture.color.bits());
+    }
+}
+
+// --- Each piece of a step alone -------------------------------------------------
+
+void renderOnly(benchmark::State& state, bool leftButtonDown) {
+    Editor& e = editor();
+    e.program.LeftButtonDown = leftButtonDown;
+    for (auto _ : state) {
+        e.model.RenderPreview();
+        benchmark::DoNotOptimize(e.model.WorkBitmap().bits());
+    }
+}
+
+void canvasOnly(benchmark::State& state) {
+    Editor& e = editor();
+    e.program.LeftButtonDown = true;
+    e.model.RenderPreview();
+    for (auto _ : state) {
+        e.paintCanvas();
+        benchmark::DoNotOptimize(e.window.constBits());
+        benchmark::ClobberMemory();
+    }
+}
+
+// The canvas's two steps apart: resampling WorkBitmap to the fitted size onto the
+// black canvas, then that and its conversion to the window's pixel format.
+void canvasBitmapOnly(benchmark::State& state, bool converted) {
+    Editor& e = editor();
+    e.program.LeftButtonDown = true;
+    e.model.RenderPreview();
+    const FastBitmap& work = e.model.WorkBitmap();
+    const canvas::CanvasLayout layout = *e.view.PaintCanvas(QSize(work.width(), work.height()));
+    for (auto _ : state) {
+        if (converted) {
+            const QImage image = canvas::paintCanvasImage(work, layout, {});
+            benchmark::DoNotOptimize(image.constBits());
+        } else {
+            const FastBitmap bitmap = canvas::paintCanvasBitmap(work, layout);
+            benchmark::DoNotOptimize(bitmap.bits());
+        }
+    }
+}
+
+// One layer of the stack on a copy of the preview, as the render copies it.
+void layerOnly(benchmark::State& state, std::size_t index, bool leftButtonDown) {
+    Editor& e = editor();
+    e.program.LeftButtonDown = leftButtonDown;
+    const RenderContext context = e.context();
+    const TLayer& layer = *e.model.layerStack().at(index);
+    for (auto _ : state) {
+        FastBitmap work = layer.Apply(e.model.SourcePicture(), context);
+        benchmark::DoNotOptimize(work.bits());
+    }
+}
+
+// The text layer without its shadow: what laying out and drawing the two lines costs.
+void textWithoutShadow(benchmark::State& state) {
+    Editor& e = editor();
+    e.program.LeftButtonDown = true;
+    const RenderContext context = e.context();
+    std::unique_ptr<TTextLayer> layer = textLayer();
+    layer->Settings.Shadow = 0;
+    for (auto _ : state) {
+        FastBitmap work = layer->Apply(e.model.SourcePicture(), context);
+        benchmark::DoNotOptimize(work.bits());
+    }
+}
+
+// The glyphs of the text's two lines turned into outlines and rasterised at the
+// preview's font size, which the text layer does afresh at every render.
+void textGlyphs(benchmark::State& state) {
+    const Editor& e = editor();
+    const auto scaled = [&](int length) {
+        return static_cast<int>(std::lround(length * e.model.PreviewScaleY()));
+    };
+    const TextFont font(FontRequest{"Liberation Sans", scaled(140), scaled(60)});
+    const QString lines[] = {QString::fromUtf8("\u00A9 2026 Lumigraf Studio"),
+                             QString::fromStdString(e.list.file_list_name(0))};
+    for (auto _ : state) {
+        for (const QString& line : lines) {
+            const GlyphCoverage coverage(font, line);
+            benchmark::DoNotOptimize(coverage.width());
+        }
+    }
+}
+
+// What the frame does before drawing its band: the texture scaled to the preview,
+// afresh at every render.
+void frameTextureScaling(benchmark::State& state) {
+    Editor& e = editor();
+    const auto& frame = static_cast<const TFrameLayer&>(*e.model.layerStack().at(2));
+    for (auto _ : state) {
+        const FastBitmap texture = frame::scaledTexture(
+            frame.resources()->texture, e.model.PreviewScaleX(), e.model.PreviewScaleY());
+        benchmark::DoNotOptimize(texture.bits());
+    }
+}
+
+void copyPreview(benchmark::State& state) {
+    const FastBitmap& source = editor().model.SourcePicture();
+    for (auto _ : state) {
+        FastBitmap work = source;
+        benchmark::DoNotOptimize(work.bits());
+    }
+}
+
+// Keeps each benchmark's median (or its only run) to print the ratios at the end.
+// Both times are kept: on a shared machine the wall time carries waiting for a core,
+// the process's CPU time does not.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            const std::string& name = run.run_name.function_name;
+            if (median || (run.run_type == Run::RT_Iteration && !m_medians.contains(name))) {
+                m_medians[name] = {run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
+            }
+        }
+    }
+
+    void printRatio(const char* label, const std::string& ours, const std::string& reference,
+                    double target) const {
+        const auto a = m_medians.find(ours);
+        const auto b = m_medians.find(reference);
+        if (a != m_medians.end() && b != m_medians.end() && b->second.wall > 0 &&
+            b->second.cpu > 0) {
+            std::printf("%-32s wall %6.3f / %6.3f ms = %5.2fx   cpu %6.3f / %6.3f ms = %5.2fx"
+                        "   (target under %gx)\n",
+                        label, a->second.wall, b->second.wall, a->second.wall / b->second.wall,
+                        a->second.cpu, b->second.cpu, a->second.cpu / b->second.cpu, target);
+        }
+    }
+
+private:
+    struct Times {
+        double wall;
+        double cpu;
+    };
+    std::map<std::string, Times> m_medians;
+};
+
+void registerAll() {
+    const auto ms = [](benchmark::internal::Benchmark* b) {
+        b->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+    };
+    ms(benchmark::RegisterBenchmark("drag_step/button_down", dragStep, true));
+    ms(benchmark::RegisterBenchmark("drag_step/button_up", dragStep, false));
+    ms(benchmark::RegisterBenchmark("reference/decode_jpeg_800x600", decodeReference));
+    ms(benchmark::RegisterBenchmark("alone/render/button_down", renderOnly, true));
+    ms(benchmark::RegisterBenchmark("alone/render/button_up", renderOnly, false));
+    ms(benchmark::RegisterBenchmark("alone/canvas_paint", canvasOnly));
+    ms(benchmark::RegisterBenchmark("alone/canvas_paint/resample_only", canvasBitmapOnly, false));
+    ms(benchmark::RegisterBenchmark("alone/canvas_paint/resample_and_convert", canvasBitmapOnly,
+                                    true));
+    ms(benchmark::RegisterBenchmark("alone/copy_preview", copyPreview));
+    const char* const layers[] = {"text", "logo", "frame"};
+    for (std::size_t n = 0; n < std::size(layers); ++n) {
+        for (const bool down : {true, false}) {
+            const std::string name =
+                std::string("alone/layer/") + layers[n] + (down ? "/button_down" : "/button_up");
+            ms(benchmark::RegisterBenchmark(name.c_str(), layerOnly, n, down));
+        }
+    }
+    ms(benchmark::RegisterBenchmark("alone/layer/text_without_shadow", textWithoutShadow));
+    ms(benchmark::RegisterBenchmark("alone/layer/text_glyphs", textGlyphs));
+    ms(benchmark::RegisterBenchmark("alone/layer/frame_texture_scaling", frameTextureScaling));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    FontEngineSession fonts;
+    std::unique_ptr<Editor> owner;
+    try {
+        owner = std::make_unique<Editor>();
+        g_editor = owner.get();
+        const Editor& e = *owner;
+        std::printf("editing %d x %d of %s (%d x %d)\n", e.model.SourcePicture().width(),
+                    e.model.SourcePicture().height(), e.list.file_list_name(0).c_str(),
+                    e.model.originalSize().width, e.model.originalSize().height);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        return 1;
+    }
+    // Interleaving the repetitions spreads any slow spell of a shared machine over
+    // all benchmarks instead of one, which keeps the ratios fair. A flag given on the
+    // command line wins.
+    std::vector<char*> args(argv, argv + argc);
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, interleave);
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data())) {
+        return 1;
+    }
+    registerAll();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    std::printf("\nmedian times against decoding the 800 x 600 JPEG:\n");
+    reporter.printRatio("drag step, button held (draft)", "drag_step/button_down",
+                        "reference/decode_jpeg_800x600", 1);
+    reporter.printRatio("render after the button is up", "drag_step/button_up",
+                        "reference/decode_jpeg_800x600", 3);
+    return 0;
+}
