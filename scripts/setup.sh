@@ -23,6 +23,8 @@ packages=(
     xvfb xauth xdotool x11-apps
     # a window manager that places the window itself, as on a real desktop
     openbox
+    # the accessibility bus and the client the desktop test reads the controls with
+    at-spi2-core dbus python3-pyatspi gir1.2-atspi-2.0
 )
 if [[ "${1:-}" == "--bench" ]]; then
     # real photographs to measure on, the benchmark library, and the rival programs

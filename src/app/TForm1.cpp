@@ -52,30 +52,30 @@ TForm1::TForm1(editor::ProgramState& state, QWidget* parent)
     m_background.setObjectName("image_main");
     m_background.setPicture(artwork("main_background"));
 
-    placeButton(m_addFilesButton, "addfilesbutton", m_commandSheet, 0, {29, CommandRowY},
-                &TForm1::addFiles);
-    placeButton(m_addFolderButton, "addfolderbutton", m_commandSheet, 1, {139, CommandRowY},
-                &TForm1::addFolder);
-    placeButton(m_removeButton, "removebutton", m_commandSheet, 2, {249, CommandRowY},
+    placeButton(m_addFilesButton, "addfilesbutton", "Add Files", m_commandSheet, 0,
+                {29, CommandRowY}, &TForm1::addFiles);
+    placeButton(m_addFolderButton, "addfolderbutton", "Add Folder", m_commandSheet, 1,
+                {139, CommandRowY}, &TForm1::addFolder);
+    placeButton(m_removeButton, "removebutton", "Remove", m_commandSheet, 2, {249, CommandRowY},
                 &TForm1::removeSelected);
-    placeButton(m_clearButton, "clearbutton", m_commandSheet, 3, {359, CommandRowY},
+    placeButton(m_clearButton, "clearbutton", "Clear", m_commandSheet, 3, {359, CommandRowY},
                 &TForm1::clearList);
-    placeButton(m_parameterButton, "parameterbutton", m_commandSheet, 4, {468, CommandRowY},
-                &TForm1::showSetup);
+    placeButton(m_parameterButton, "parameterbutton", "Settings", m_commandSheet, 4,
+                {468, CommandRowY}, &TForm1::showSetup);
 
-    placeButton(m_preButton, "pre_button", m_pictureSheet, 0, {38, PictureRowY},
+    placeButton(m_preButton, "pre_button", "Preceding", m_pictureSheet, 0, {38, PictureRowY},
                 &TForm1::previousPicture);
-    placeButton(m_nextButton, "next_button", m_pictureSheet, 1, {78, PictureRowY},
+    placeButton(m_nextButton, "next_button", "Next", m_pictureSheet, 1, {78, PictureRowY},
                 &TForm1::nextPicture);
-    placeButton(m_cwButton, "cw_button2", m_pictureSheet, 2, {119, PictureRowY},
+    placeButton(m_cwButton, "cw_button2", "Rotate clockwise", m_pictureSheet, 2, {119, PictureRowY},
                 &TForm1::rotateClockwise);
-    placeButton(m_ccwButton, "ccw_button", m_pictureSheet, 3, {159, PictureRowY},
-                &TForm1::rotateCounterClockwise);
+    placeButton(m_ccwButton, "ccw_button", "Rotate counterclockwise", m_pictureSheet, 3,
+                {159, PictureRowY}, &TForm1::rotateCounterClockwise);
     // sx_button turns the picture upside down (up and down arrows), zy_button mirrors
     // it left to right; the sheet holds the mirror in row 4, the upside-down flip in 5.
-    placeButton(m_sxButton, "sx_button", m_pictureSheet, 5, {200, PictureRowY},
+    placeButton(m_sxButton, "sx_button", "Flip vertical", m_pictureSheet, 5, {200, PictureRowY},
                 &TForm1::flipVertical);
-    placeButton(m_zyButton, "zy_button", m_pictureSheet, 4, {240, PictureRowY},
+    placeButton(m_zyButton, "zy_button", "Flip horizontal", m_pictureSheet, 4, {240, PictureRowY},
                 &TForm1::flipHorizontal);
     // Turning and flipping the files in place is not there yet: the buttons say so
     // rather than look live and do nothing.
@@ -83,25 +83,32 @@ TForm1::TForm1(editor::ProgramState& state, QWidget* parent)
         button->setButtonEnabled(false);
         button->setEnabled(false);
     }
-    placeButton(m_fullButton, "Fullbutton", m_pictureSheet, 6, {281, PictureRowY},
+    placeButton(m_fullButton, "Fullbutton", "Full Screen", m_pictureSheet, 6, {281, PictureRowY},
                 &TForm1::fullScreen);
 
-    placeButton(m_helpButton, "helpbutton", m_linkSheet, 0, {7, LinkRowY}, &TForm1::openHelp);
-    placeButton(m_aboutButton, "aboutbutton", m_linkSheet, 1, {77, LinkRowY}, &TForm1::showAbout);
-    placeButton(m_homeButton, "homebutton", m_linkSheet, 2, {150, LinkRowY}, &TForm1::openHomePage);
-    placeButton(m_emailButton, "emailbutton", m_linkSheet, 3, {225, LinkRowY}, &TForm1::writeEmail);
+    placeButton(m_helpButton, "helpbutton", "Help", m_linkSheet, 0, {7, LinkRowY},
+                &TForm1::openHelp);
+    placeButton(m_aboutButton, "aboutbutton", "About", m_linkSheet, 1, {77, LinkRowY},
+                &TForm1::showAbout);
+    placeButton(m_homeButton, "homebutton", "Home", m_linkSheet, 2, {150, LinkRowY},
+                &TForm1::openHomePage);
+    placeButton(m_emailButton, "emailbutton", "Email", m_linkSheet, 3, {225, LinkRowY},
+                &TForm1::writeEmail);
     m_helpButton.setToolTip("Help");
     m_aboutButton.setToolTip("About");
     m_homeButton.setToolTip("Home");
     m_emailButton.setToolTip("Email");
 
-    placeButton(m_nextImageButton, "NEXT_IMAGE", m_nextSheet, 0, {691, 451}, &TForm1::openEditor);
+    placeButton(m_nextImageButton, "NEXT_IMAGE", "Next step", m_nextSheet, 0, {691, 451},
+                &TForm1::openEditor);
 
     m_sysMin.setObjectName("sys_min");
+    m_sysMin.setAccessibleName("Minimise");
     m_sysMin.setPicture(artwork("sys_min"));
     m_sysMin.move(757, 1);
     connect(&m_sysMin, &TKvoButton::clicked, this, &QWidget::showMinimized);
     m_sysMax.setObjectName("sys_max");
+    m_sysMax.setAccessibleName("Close");
     m_sysMax.setPicture(artwork("sys_max"));
     m_sysMax.move(784, 1);
     connect(&m_sysMax, &TKvoButton::clicked, this, &QWidget::close);
@@ -139,9 +146,11 @@ TForm1::TForm1(editor::ProgramState& state, QWidget* parent)
 
 TForm1::~TForm1() = default;
 
-void TForm1::placeButton(TKvoImage& button, const char* name, const SpriteSheet& sheet, int row,
-                         QPoint at, void (TForm1::*command)()) {
+void TForm1::placeButton(TKvoImage& button, const char* name, const QString& label,
+                         const SpriteSheet& sheet, int row, QPoint at, void (TForm1::*command)()) {
     button.setObjectName(name);
+    // The caption is painted into the artwork; screen readers need it as text.
+    button.setAccessibleName(label);
     button.setSheet(sheet, row);
     button.move(at);
     connect(&button, &TKvoImage::triggered, this, command);

@@ -85,8 +85,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void placeButton(TKvoImage& button, const char* name, const SpriteSheet& sheet, int row,
-                     QPoint at, void (TForm1::*command)());
+    void placeButton(TKvoImage& button, const char* name, const QString& label,
+                     const SpriteSheet& sheet, int row, QPoint at, void (TForm1::*command)());
     void placeSortHeader(int index, SortColumn column, const char* pictureName,
                          const char* labelName, const QString& caption, int x);
     void sort(SortColumn column);

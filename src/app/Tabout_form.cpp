@@ -53,6 +53,7 @@ Tabout_form::Tabout_form(QWidget* parent)
     connect(&m_link, &ClickLabel::pressed, this, [this] { m_openUrl(homePage()); });
 
     m_close.setObjectName("KvoButton2");
+    m_close.setAccessibleName("Close");
     m_close.setPicture(artwork("close_small"));
     m_close.move(343, 1);
     connect(&m_close, &TKvoButton::clicked, this, &QDialog::close);

@@ -5,10 +5,12 @@
 #include "app/widgets/WindowShape.h"
 #include "support/TestSupport.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <array>
 #include <fstream>
 
 using namespace lumigraf;
@@ -268,6 +270,43 @@ private slots:
         // The frame line runs along the top edge; under the close button (its middle
         // at width - 57 + 22) it must look as it does in the middle of the edge.
         QCOMPARE(picture.pixel(setup.width() - 57 + 22, 1), picture.pixel(setup.width() / 2, 1));
+    }
+
+    void dialogButtonsAreNamedPushButtons_data() {
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QString>("objectName");
+        QTest::addColumn<QString>("accessibleName");
+        const std::array<std::array<const char*, 4>, 9> buttons{{
+            {"confirm OK", "sure", "OK_button", "OK"},
+            {"confirm yes to all", "sure", "YESALL_button", "Yes to All"},
+            {"confirm no", "sure", "NO_button", "No"},
+            {"confirm cancel", "sure", "cancel_button", "Cancel"},
+            {"confirm close", "sure", "KvoButton2", "Close"},
+            {"progress cancel", "progress", "cancel_button", "Cancel"},
+            {"settings OK", "setup", "OK_button", "OK"},
+            {"settings cancel", "setup", "cancel_button", "Cancel"},
+            {"settings close", "setup", "sys_max", "Close"},
+        }};
+        for (const auto& [row, dialog, objectName, accessibleName] : buttons) {
+            QTest::newRow(row) << QString(dialog) << QString(objectName) << QString(accessibleName);
+        }
+    }
+    void dialogButtonsAreNamedPushButtons() {
+        QFETCH(QString, dialog);
+        QFETCH(QString, objectName);
+        QFETCH(QString, accessibleName);
+        const TempDir folder;
+        Tsure_Form sure;
+        Tprogress_form progress;
+        TSetup setup(nullptr, Settings(folder.path().string(), folder.file("user")));
+        QWidget* window = dialog == "sure"       ? static_cast<QWidget*>(&sure)
+                          : dialog == "progress" ? static_cast<QWidget*>(&progress)
+                                                 : static_cast<QWidget*>(&setup);
+        auto* button = window->findChild<QWidget*>(objectName);
+        QVERIFY(button);
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(button);
+        QCOMPARE(accessible->role(), QAccessible::Button);
+        QCOMPARE(accessible->text(QAccessible::Name), accessibleName);
     }
 
     void screenshot() {

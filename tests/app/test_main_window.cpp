@@ -4,6 +4,7 @@
 #include "app/widgets/WindowShape.h"
 #include "platform/AppFolder.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QMouseEvent>
 #include <QSignalSpy>
@@ -181,6 +182,93 @@ private slots:
         click(button);
         QCOMPARE(button.picture(), sheet.cell(static_cast<int>(SheetColumn::Disabled), sheetRow));
         QVERIFY(m_list.calls.isEmpty());
+    }
+
+    // Screen readers and desktop tests find the painted buttons as named push buttons
+    // among the window's controls.
+    void pictureButtonsArePushButtonsWithNames_data() {
+        QTest::addColumn<QString>("accessibleName");
+        const std::pair<const char*, const char*> buttons[] = {
+            {"addfilesbutton", "Add Files"},
+            {"addfolderbutton", "Add Folder"},
+            {"removebutton", "Remove"},
+            {"clearbutton", "Clear"},
+            {"parameterbutton", "Settings"},
+            {"pre_button", "Preceding"},
+            {"next_button", "Next"},
+            {"cw_button2", "Rotate clockwise"},
+            {"ccw_button", "Rotate counterclockwise"},
+            {"sx_button", "Flip vertical"},
+            {"zy_button", "Flip horizontal"},
+            {"Fullbutton", "Full Screen"},
+            {"helpbutton", "Help"},
+            {"aboutbutton", "About"},
+            {"homebutton", "Home"},
+            {"emailbutton", "Email"},
+            {"NEXT_IMAGE", "Next step"},
+            {"sys_min", "Minimise"},
+            {"sys_max", "Close"},
+        };
+        for (const auto& [name, accessibleName] : buttons) {
+            QTest::newRow(name) << QString(accessibleName);
+        }
+    }
+    void pictureButtonsArePushButtonsWithNames() {
+        QFETCH(QString, accessibleName);
+        QAccessibleInterface* button = QAccessible::queryAccessibleInterface(
+            &child<QWidget>(*m_form, QTest::currentDataTag()));
+        QVERIFY(button);
+        QCOMPARE(button->role(), QAccessible::Button);
+        QCOMPARE(button->text(QAccessible::Name), accessibleName);
+        QVERIFY(button->actionInterface());
+        QVERIFY(button->actionInterface()->actionNames().contains(
+            QAccessibleActionInterface::pressAction()));
+        QAccessibleInterface* window = QAccessible::queryAccessibleInterface(m_form.get());
+        QCOMPARE(button->parent(), window);
+        QVERIFY(window->indexOfChild(button) >= 0);
+    }
+
+    void sortIndicatorsAreNotButtons() {
+        QAccessibleInterface* picture =
+            QAccessible::queryAccessibleInterface(&child<QWidget>(*m_form, "sort_filename"));
+        QVERIFY(picture);
+        QVERIFY(picture->role() != QAccessible::Button);
+    }
+
+    void pressingThroughAccessibilityRunsTheCommand_data() {
+        QTest::addColumn<QString>("call");
+        QTest::newRow("addfilesbutton") << "addFiles";
+        QTest::newRow("removebutton") << "removeSelected";
+        QTest::newRow("next_button") << "next";
+        QTest::newRow("Fullbutton") << "fullScreen";
+    }
+    void pressingThroughAccessibilityRunsTheCommand() {
+        QFETCH(QString, call);
+        auto& button = child<TKvoImage>(*m_form, QTest::currentDataTag());
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&button);
+        QVERIFY(!accessible->state().disabled);
+        m_list.calls.clear();
+        accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(m_list.calls, QStringList{call});
+        QCOMPARE(button.logic().shown(), std::optional(SheetColumn::Normal));
+    }
+
+    void disabledButtonsSayDisabledAndIgnoreAPress() {
+        auto& button = child<TKvoImage>(*m_form, "cw_button2");
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&button);
+        QVERIFY(accessible->state().disabled);
+        QSignalSpy triggered(&button, &TKvoImage::triggered);
+        m_list.calls.clear();
+        accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(triggered.count(), 0);
+        QVERIFY(m_list.calls.isEmpty());
+    }
+
+    void pressingCloseThroughAccessibilityClosesTheWindow() {
+        QAccessibleInterface* close =
+            QAccessible::queryAccessibleInterface(&child<QWidget>(*m_form, "sys_max"));
+        close->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_VERIFY(!m_form->isVisible());
     }
 
     // The dialogs these buttons open take the mouse away without a leave: the button

@@ -5,6 +5,7 @@
 #include "app/widgets/TKvoImage.h"
 #include "app/widgets/WindowShape.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
@@ -78,6 +79,48 @@ private slots:
         button.invoke();
         QCOMPARE(triggered.count(), 3);
         QCOMPARE(button.picture().pixelColor(0, 0), cellColour(2, 0));
+    }
+
+    // A TKvoImage is a button only once it has a sheet row, whenever Qt first made its
+    // interface; its tooltip names it when nothing else does; switched off in its
+    // picture logic alone it is disabled for screen readers too.
+    void pictureButtonsAreAccessibleAsButtonsOnceTheyHaveASheet() {
+        QWidget window;
+        TKvoImage button(&window);
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&button);
+        QVERIFY(accessible->role() != QAccessible::Button);
+        QVERIFY(!accessible->actionInterface()->actionNames().contains(
+            QAccessibleActionInterface::pressAction()));
+
+        button.setSheet(SpriteSheet(colourSheet({20, 10}, 3), {20, 10}), 2);
+        button.setToolTip("Rename");
+        QCOMPARE(accessible->role(), QAccessible::Button);
+        QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Rename"));
+        QSignalSpy triggered(&button, &TKvoImage::triggered);
+        accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(triggered.count(), 1);
+
+        button.setButtonEnabled(false);
+        QVERIFY(button.isEnabled());
+        QVERIFY(accessible->state().disabled);
+        accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(triggered.count(), 1);
+    }
+
+    void windowButtonsPressThroughAccessibility() {
+        QWidget window;
+        TKvoButton button(&window);
+        button.setAccessibleName("Close");
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&button);
+        QCOMPARE(accessible->role(), QAccessible::Button);
+        QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Close"));
+        QSignalSpy clicked(&button, &TKvoButton::clicked);
+        accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(clicked.count(), 1);
+        button.setEnabled(false);
+        QVERIFY(accessible->state().disabled);
+        accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(clicked.count(), 1);
     }
 
     void windowButtonFadesAndIgnoresOtherButtons() {

@@ -3,7 +3,8 @@
 # picture, more pictures handed over by later starts (among them two names that
 # differ only in letter case), the window photographed, rows clicked, the list
 # scrolled with the wheel, the window dragged by its background, closed with its
-# close button.
+# close button. A screen reader's view of the window is read over the accessibility
+# bus of a session bus of the test's own.
 #
 #   desktop_session.sh [--window-manager openbox] [--starts N] PROGRAM SCREENSHOT.png PICTURE...
 #
@@ -13,6 +14,13 @@
 # Exits 0 when every step did what it should, 77 when the virtual screen's tools are
 # missing, 1 with a message otherwise.
 set -euo pipefail
+
+# A session bus of our own, ended with the script: the accessibility bus is started
+# on it when the program first asks, and nothing reaches the user's own desktop.
+if [[ -z "${LUMIGRAF_OWN_SESSION_BUS:-}" ]] && command -v dbus-run-session >/dev/null; then
+    export LUMIGRAF_OWN_SESSION_BUS=1
+    exec dbus-run-session -- bash "$0" "$@"
+fi
 
 window_manager=
 starts=1
@@ -35,12 +43,25 @@ for picture in "$@"; do
     pictures+=("$(realpath "$picture")")
 done
 
-for tool in Xvfb xdotool import compare convert $window_manager; do
+for tool in Xvfb xdotool import compare convert dbus-run-session $window_manager; do
     if ! command -v "$tool" >/dev/null; then
         echo "skipped: $tool is not installed"
         exit 77
     fi
 done
+# The accessibility client comes with the system's Python, which a Python of the
+# user's own may hide.
+python=
+for candidate in python3 /usr/bin/python3; do
+    if "$candidate" -c "import pyatspi" 2>/dev/null; then
+        python=$candidate
+        break
+    fi
+done
+if [[ -z "$python" ]]; then
+    echo "skipped: python3-pyatspi is not installed"
+    exit 77
+fi
 
 work=$(mktemp -d)
 xvfb_pid=
@@ -95,6 +116,8 @@ done
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 unset QT_QPA_PLATFORM
+# Qt offers its controls on the accessibility bus without waiting for a screen reader.
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 
 # wait_until SECONDS WHAT COMMAND...: runs COMMAND until it succeeds; fails naming
 # WHAT when SECONDS pass first.
@@ -221,6 +244,14 @@ kill -0 "$program_pid" 2>/dev/null || fail "the first copy ended"
 
 wait_until 20 "the handed-over pictures in the list" list_differs_from "$work/list-one.png"
 import -window "$window" "$screenshot"
+
+# A screen reader finds the painted buttons and the list's rows by role and name.
+accessible() {
+    "$python" "$(dirname "$0")/accessible_control.py" "$program_pid" "$1" "$2" ||
+        fail "no $1 named '$2' on the accessibility bus"
+}
+accessible "push button" "Add Files"
+accessible "list item" "one.jpg"
 
 # Where the window is, as the window manager (or the bare screen) has it. Everything
 # below aims at the window from there.

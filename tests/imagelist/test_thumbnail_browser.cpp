@@ -7,6 +7,7 @@
 #include "imagelist/view/ThumbnailBrowser.h"
 #include "platform/ImageIO.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QMenu>
 #include <QScrollBar>
@@ -106,6 +107,49 @@ private slots:
         QCOMPARE(m_pane->s_scroll()->geometry(), QRect(800, 126, 16, 261));
         QCOMPARE(m_pane->h_Scroll()->geometry(), QRect(363, 384, 438, 16));
         QVERIFY(m_pane->Image1()->isHidden());
+    }
+
+    // The rows are painted, so the list hands screen readers one item per picture.
+    void rowsAreListItemsNamedByTheirFilesAndSelection() {
+        fill(3);
+        QTest::mouseClick(browser(), Qt::LeftButton, Qt::NoModifier, onRow(1));
+        QAccessibleInterface* rows = QAccessible::queryAccessibleInterface(browser());
+        QVERIFY(rows);
+        QCOMPARE(rows->role(), QAccessible::List);
+        QCOMPARE(rows->childCount(), 3);
+        for (int r = 0; r < 3; ++r) {
+            QAccessibleInterface* row = rows->child(r);
+            QVERIFY(row);
+            QCOMPARE(row->role(), QAccessible::ListItem);
+            QCOMPARE(row->text(QAccessible::Name), QStringLiteral("picture%1.jpg").arg(r));
+            QCOMPARE(bool(row->state().selected), r == 1);
+            QCOMPARE(row->parent(), rows);
+            QCOMPARE(rows->indexOfChild(row), r);
+            QCOMPARE(rows->child(r), row);
+        }
+        const QPoint middleOfRow2 = browser()->mapToGlobal(onRow(2));
+        QCOMPARE(rows->childAt(middleOfRow2.x(), middleOfRow2.y()), rows->child(2));
+
+        QTest::mouseClick(browser(), Qt::LeftButton, Qt::ControlModifier, onRow(2));
+        QVERIFY(rows->child(2)->state().selected);
+        list().ClearList();
+        m_pane->repaintList();
+        QCOMPARE(rows->childCount(), 0);
+    }
+
+    void listPreviewAndBarsHaveNames_data() {
+        QTest::addColumn<QString>("accessibleName");
+        QTest::newRow("ScrollBox1") << "Pictures";
+        QTest::newRow("Image1") << "Preview";
+        QTest::newRow("s_scroll") << "Scroll the pictures";
+        QTest::newRow("h_Scroll") << "Scroll the pictures sideways";
+    }
+    void listPreviewAndBarsHaveNames() {
+        QFETCH(QString, accessibleName);
+        auto* control = m_window->findChild<QWidget*>(QTest::currentDataTag());
+        QVERIFY(control);
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
+        QCOMPARE(accessible->text(QAccessible::Name), accessibleName);
     }
 
     void clickSelectsTheRowAndLoadsItsPreview() {
@@ -357,6 +401,17 @@ private slots:
             QVERIFY(QTest::qWaitForWindowExposed(&viewer));
             QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
             QVERIFY2(!viewer.isVisible(), qPrintable(button->objectName()));
+        }
+    }
+
+    void exifViewerButtonsAreNamedPushButtons() {
+        TForm8 viewer;
+        const std::pair<QWidget*, QString> buttons[] = {{&viewer.OK_button(), "OK"},
+                                                        {&viewer.KvoButton2(), "Close"}};
+        for (const auto& [button, name] : buttons) {
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(button);
+            QCOMPARE(accessible->role(), QAccessible::Button);
+            QCOMPARE(accessible->text(QAccessible::Name), name);
         }
     }
 

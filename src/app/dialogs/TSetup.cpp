@@ -71,14 +71,17 @@ TSetup::TSetup(QWidget* parent, Settings settings)
 
     const SpriteSheet sheet = editorButtonSheet();
     m_ok.setObjectName("OK_button");
+    m_ok.setAccessibleName("OK");
     m_ok.setSheet(sheet, EditorButtonRow::Ok);
     m_ok.move(278, 258);
     connect(&m_ok, &TKvoImage::triggered, this, &TSetup::confirm);
     m_cancel.setObjectName("cancel_button");
+    m_cancel.setAccessibleName("Cancel");
     m_cancel.setSheet(sheet, EditorButtonRow::Cancel);
     m_cancel.move(364, 258);
     connect(&m_cancel, &TKvoImage::triggered, this, &QDialog::reject);
     m_close.setObjectName("sys_max");
+    m_close.setAccessibleName("Close");
     m_close.setPicture(artwork("close_small"));
     m_close.move(SetupSize.width() - 57, 1);
     connect(&m_close, &TKvoButton::clicked, this, &QDialog::reject);

@@ -32,6 +32,7 @@ Tprogress_form::Tprogress_form(QWidget* parent) : QWidget(parent) {
     m_gauge.setRange(0, 0);
 
     m_cancel.setObjectName("cancel_button");
+    m_cancel.setAccessibleName("Cancel");
     m_cancel.setSheet(editorButtonSheet(), EditorButtonRow::Cancel);
     m_cancel.move(288, 50);
     m_cancel.resetPicture();

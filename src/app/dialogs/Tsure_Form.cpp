@@ -27,19 +27,22 @@ Tsure_Form::Tsure_Form(QWidget* parent) : QDialog(parent), m_logic(m_state) {
     m_message.move(56, 70);
 
     const SpriteSheet sheet = editorButtonSheet();
-    const std::array<std::tuple<TKvoImage*, const char*, int, SureButton>, 4> buttons{{
-        {&m_ok, "OK_button", EditorButtonRow::Ok, SureButton::Ok},
-        {&m_yesToAll, "YESALL_button", EditorButtonRow::YesToAll, SureButton::YesToAll},
-        {&m_no, "NO_button", EditorButtonRow::No, SureButton::No},
-        {&m_cancel, "cancel_button", EditorButtonRow::Cancel, SureButton::Cancel},
+    const std::array<std::tuple<TKvoImage*, const char*, const char*, int, SureButton>, 4> buttons{{
+        {&m_ok, "OK_button", "OK", EditorButtonRow::Ok, SureButton::Ok},
+        {&m_yesToAll, "YESALL_button", "Yes to All", EditorButtonRow::YesToAll,
+         SureButton::YesToAll},
+        {&m_no, "NO_button", "No", EditorButtonRow::No, SureButton::No},
+        {&m_cancel, "cancel_button", "Cancel", EditorButtonRow::Cancel, SureButton::Cancel},
     }};
-    for (const auto& [button, name, row, which] : buttons) {
+    for (const auto& [button, name, label, row, which] : buttons) {
         button->setObjectName(name);
+        button->setAccessibleName(label);
         button->setSheet(sheet, row);
         connect(button, &TKvoImage::triggered, this, [this, which = which] { answer(which); });
     }
 
     m_close.setObjectName("KvoButton2");
+    m_close.setAccessibleName("Close");
     m_close.setPicture(artwork("close_small"));
     m_close.move(SureSize.width() - 57, 1);
     connect(&m_close, &TKvoButton::clicked, this, [this] { answer(SureButton::Close); });

@@ -1,5 +1,7 @@
 #include "TKvoButton.h"
 
+#include "PictureButtonAccessible.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -11,6 +13,7 @@ constexpr QSize DefaultSize(105, 105);
 } // namespace
 
 TKvoButton::TKvoButton(QWidget* parent) : QWidget(parent) {
+    installPictureButtonAccessible();
     resize(DefaultSize);
     m_timer.setInterval(FadeIntervalMs);
     connect(&m_timer, &QTimer::timeout, this, &TKvoButton::fadeStep);

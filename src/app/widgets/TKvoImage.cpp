@@ -1,5 +1,7 @@
 #include "TKvoImage.h"
 
+#include "PictureButtonAccessible.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -18,7 +20,9 @@ PointerButton pointerButton(Qt::MouseButton button) {
     }
 }
 
-TKvoImage::TKvoImage(QWidget* parent) : QWidget(parent) {}
+TKvoImage::TKvoImage(QWidget* parent) : QWidget(parent) {
+    installPictureButtonAccessible();
+}
 
 void TKvoImage::setPicture(const QImage& picture) {
     m_picture = picture;

@@ -21,6 +21,8 @@ public:
     const QImage& picture() const { return m_picture; }
 
     void setSheet(const SpriteSheet& sheet, int row);
+    // Given a sheet row it is a button; without one, a picture.
+    bool isButton() const { return m_row >= 0; }
     // The button's command run from a key or a menu: triggered(), then the normal cell.
     void invoke();
     // Shows the normal cell (the disabled one while disabled).

@@ -59,18 +59,22 @@ ImageListPane::ImageListPane(QWidget* mainWindow, ListSettings& settings, std::s
       m_list(settings, std::move(appFolder), std::move(summarise)) {
     m_browser = new ThumbnailBrowser(m_browserModel, mainWindow);
     m_browser->setObjectName(QStringLiteral("ScrollBox1"));
+    m_browser->setAccessibleName(QStringLiteral("Pictures"));
     m_browser->move(366, 148);
     m_verticalBar = new QScrollBar(Qt::Vertical, mainWindow);
     m_verticalBar->setObjectName(QStringLiteral("s_scroll"));
+    m_verticalBar->setAccessibleName(QStringLiteral("Scroll the pictures"));
     m_verticalBar->setGeometry(800, 126, 16, 261);
     m_horizontalBar = new QScrollBar(Qt::Horizontal, mainWindow);
     m_horizontalBar->setObjectName(QStringLiteral("h_Scroll"));
+    m_horizontalBar->setAccessibleName(QStringLiteral("Scroll the pictures sideways"));
     m_horizontalBar->setGeometry(363, 384, 438, 16);
     m_horizontalBar->setRange(0, 0); // the paint box is exactly as wide as the window
     m_browser->attachScrollBar(m_verticalBar);
 
     m_image1 = new PicturePreview(m_preview, mainWindow);
     m_image1->setObjectName(QStringLiteral("Image1"));
+    m_image1->setAccessibleName(QStringLiteral("Preview"));
     m_image1->move(29, 128);
 
     m_exifViewer = new TForm8(mainWindow);

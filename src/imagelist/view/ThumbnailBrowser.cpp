@@ -2,7 +2,9 @@
 
 #include "../TextRules.h"
 #include "BitmapImage.h"
+#include "ThumbnailBrowserAccessible.h"
 
+#include <QAccessible>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -93,6 +95,7 @@ ThumbnailBrowser::ThumbnailBrowser(BrowserModel& model, QWidget* parent)
     setFixedSize(kListWidth, kListHeight);
     setAttribute(Qt::WA_OpaquePaintEvent);
     buildMenu();
+    installThumbnailBrowserAccessible();
 }
 
 void ThumbnailBrowser::buildMenu() {
@@ -154,6 +157,9 @@ void ThumbnailBrowser::refresh() {
     m_model.setScroll(m_model.scroll()); // the paint box may have shrunk
     syncScrollBar();
     update();
+    // Screen readers re-read the rows' names and selection on this.
+    QAccessibleEvent changed(this, QAccessible::SelectionWithin);
+    QAccessible::updateAccessibility(&changed);
 }
 
 void ThumbnailBrowser::paintRows() {

@@ -31,6 +31,7 @@ public:
     // `PopupMenu1`, in its order.
     QMenu* PopupMenu1() const { return m_menu; }
     BrowserModel& model() { return m_model; }
+    const BrowserModel& model() const { return m_model; }
 
 signals:
     // A release on the list: the current picture may have changed (`LoadPreview`(-1)).

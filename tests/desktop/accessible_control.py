@@ -1,0 +1,51 @@
+"""Finds a control of a running program through the accessibility bus, as a screen
+reader would, and prints what it found.
+
+    accessible_control.py PID ROLE NAME
+
+ROLE is the name the bus gives the role ("push button", "list item"). Exits 0 when
+the program with process id PID shows such a control, 1 when it does not within
+20 seconds (the program registers with the bus a moment after its window shows).
+"""
+
+import sys
+import time
+
+import pyatspi
+
+
+def program(pid):
+    for application in pyatspi.Registry.getDesktop(0):
+        try:
+            if application is not None and application.get_process_id() == pid:
+                return application
+        except Exception:
+            # A program that ended while the desktop was being read.
+            continue
+    return None
+
+
+def find(pid, role, name):
+    application = program(pid)
+    if application is None:
+        return None
+    return pyatspi.findDescendant(
+        application, lambda control: control.getRoleName() == role and control.name == name
+    )
+
+
+def main():
+    pid, role, name = int(sys.argv[1]), sys.argv[2], sys.argv[3]
+    deadline = time.monotonic() + 20
+    while time.monotonic() < deadline:
+        control = find(pid, role, name)
+        if control is not None:
+            print(f"found {role} '{name}' in {control.parent.getRoleName()} '{control.parent.name}'")
+            return 0
+        time.sleep(0.2)
+    application = program(pid)
+    print(f"no {role} named '{name}'" + ("" if application else f": no program {pid} on the bus"))
+    return 1
+
+
+sys.exit(main())
