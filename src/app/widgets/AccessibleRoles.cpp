@@ -1,8 +1,5 @@
 #include "AccessibleRoles.h"
 
-#include "TKvoButton.h"
-#include "TKvoImage.h"
-
 #include <QAccessibleWidget>
 #include <QWidget>
 
@@ -35,9 +32,6 @@ QAccessibleInterface* roleFactory(const QString&, QObject* object) {
     const QVariant role = widget->property(RoleProperty);
     if (role.isValid()) {
         return new RoleAccessible(widget, static_cast<QAccessible::Role>(role.toInt()));
-    }
-    if (qobject_cast<TKvoImage*>(widget) || qobject_cast<TKvoButton*>(widget)) {
-        return new RoleAccessible(widget, QAccessible::Button);
     }
     return nullptr;
 }

@@ -8,9 +8,8 @@ namespace lumigraf {
 
 // The picture controls paint themselves and are plain widgets to assistive
 // technology, which would announce them as nameless panes. A widget given a role here
-// is presented with that role; picture buttons (TKvoImage, TKvoButton) are presented
-// as push buttons without being told. Names come from setAccessibleName, else the
-// tooltip. Call it before anything names the widget: its accessible object is made
+// is presented with that role (picture buttons present themselves as push buttons,
+// see PictureButtonAccessible). Names come from setAccessibleName, else the tooltip. Call it before anything names the widget: its accessible object is made
 // once, on first use.
 void setAccessibleRole(QWidget& widget, QAccessible::Role role);
 
