@@ -34,5 +34,6 @@ if [[ -n "${DISPLAY:-}" ]]; then
 else
     echo "No display: starting Lumigraf on a virtual screen"
     tests/desktop/desktop_session.sh "$program" out/lumigraf-main.png "${samples[@]}"
-    echo "Picture of the main window: $(pwd)/out/lumigraf-main.png"
+    echo "Pictures of the main window and the editor: $(pwd)/out/lumigraf-main.png," \
+        "$(pwd)/out/lumigraf-main-editor.png"
 fi

@@ -37,6 +37,8 @@ while [[ $# -gt 0 && $1 == --* ]]; do
 done
 program=$1
 screenshot=$2
+# The editor is photographed beside the main window: main.png, main-editor.png.
+editor_screenshot=${screenshot%.png}-editor.png
 shift 2
 pictures=()
 for picture in "$@"; do
@@ -307,6 +309,69 @@ wait_until 10 "Page Up to come back to the first row" rows_are "1 0 0"
 xdotool key --window "$window" ctrl+a
 wait_until 10 "Ctrl+A to select every row" rows_are "1 1 1"
 
+# The editor, reached as a screen reader user would: "Next step" pressed through the
+# accessibility bus shows it in the main window's place, 903 x 605, with the current
+# picture on its canvas. The zoom buttons change the canvas and come back; Next and
+# Preceding step through the pictures; its close button gives the place back.
+press() {
+    "$python" "$(dirname "$0")/accessible_control.py" "$program_pid" "push button" "$1" press \
+        >/dev/null || fail "no button '$1' to press on the screen"
+}
+editor_window() {
+    local id
+    for id in $(xdotool search --onlyvisible --name '^Lumigraf$' 2>/dev/null); do
+        if xdotool getwindowgeometry "$id" 2>/dev/null | grep -q 'Geometry: 903x605'; then
+            echo "$id"
+            return 0
+        fi
+    done
+    return 1
+}
+grab_canvas() {
+    import -window "$editor" "$work/editor.png"
+    convert "$work/editor.png" -crop 433x330+17+80 +repage "$1"
+}
+canvas_differs_from() {
+    grab_canvas "$work/canvas-now.png"
+    differs "$1" "$work/canvas-now.png"
+}
+canvas_same_as() { ! canvas_differs_from "$1"; }
+canvas_shows_a_picture() {
+    grab_canvas "$work/canvas-now.png"
+    # Not the black of an empty canvas: the picture's own colours vary.
+    [[ $(convert "$work/canvas-now.png" -format '%[fx:standard_deviation > 0.02]' info:) == 1 ]]
+}
+press "Next step"
+wait_until 10 "Next step to show the editor" editor_window >/dev/null
+editor=$(editor_window)
+main_window >/dev/null && fail "the main window stayed on the screen beside the editor"
+wait_until 10 "the first picture on the editor's canvas" canvas_shows_a_picture
+if [[ $1 == 1 ]]; then
+    import -window "$editor" "$editor_screenshot"
+fi
+grab_canvas "$work/canvas-fit.png"
+# A drag on the canvas (the text tab, nothing typed) moves nothing and keeps the picture.
+xdotool mousemove --window "$editor" 200 240 mousedown 1 mousemove --window "$editor" 260 280 \
+    mouseup 1
+wait_until 10 "the canvas to keep its picture after a drag" canvas_same_as "$work/canvas-fit.png"
+press "True Size"
+wait_until 10 "True Size to show the picture at its own size" canvas_differs_from "$work/canvas-fit.png"
+press "Canvas Size"
+wait_until 10 "Canvas Size to fit the picture again" canvas_same_as "$work/canvas-fit.png"
+press "Zoom-Out"
+wait_until 10 "Zoom-Out to make the picture smaller" canvas_differs_from "$work/canvas-fit.png"
+press "Canvas Size"
+wait_until 10 "Canvas Size after a zoom step" canvas_same_as "$work/canvas-fit.png"
+press "Next"
+wait_until 10 "Next to show the next picture" canvas_differs_from "$work/canvas-fit.png"
+press "Preceding"
+wait_until 10 "Preceding to show the first picture again" canvas_same_as "$work/canvas-fit.png"
+press "Close"
+wait_until 10 "the editor's close button to give the main window back" main_window >/dev/null
+editor_window >/dev/null && fail "the editor stayed on the screen"
+window=$(main_window)
+eval "$(xdotool getwindowgeometry --shell "$window")"
+
 # A drag of the background (the strip above the buttons) moves the window by as much
 # as the mouse moved. A window manager starts its move when it has the pointer, so
 # the mouse goes on moving to the end point until the window arrives.
@@ -337,4 +402,4 @@ program_pid=
 for start in $(seq "$starts"); do
     session "$start"
 done
-echo "ok: ${#pictures[@]} pictures in the list, picture of the window in $screenshot"
+echo "ok: ${#pictures[@]} pictures in the list, pictures of the windows in $screenshot and $editor_screenshot"
