@@ -4,7 +4,9 @@
 // render after the button is released, each against decoding an 800 x 600 JPEG, the
 // least a picture of the preview's size costs to show at all. Each piece of a step is
 // also measured alone, to see where the time goes.
+#include "LogoLayer.h"
 #include "Photo.h"
+#include "RatioReporter.h"
 #include "editor/EditorModel.h"
 #include "editor/canvas/CanvasPainter.h"
 #include "editor/canvas/CanvasView.h"
@@ -37,6 +39,10 @@
 using namespace lumigraf;
 using namespace lumigraf::editor;
 
+using lumigraf::bench::logoLayer;
+using lumigraf::bench::RatioReporter;
+using lumigraf::bench::runInterleaved;
+
 namespace {
 
 // The image list's settings as a plain map: nothing is read from or written to disk.
@@ -68,31 +74,6 @@ std::unique_ptr<TTextLayer> textLayer() {
     layer->Settings.ShadowSoftening = 4;
     layer->Settings.Alpha = 220;
     layer->Settings.CenterX = 0.75;
-    layer->Settings.CenterY = 0.9;
-    return layer;
-}
-
-// A 300 x 300 logo: a coloured disc with a soft edge in its own alpha, at 50 %.
-std::unique_ptr<TImageLayer> logoLayer() {
-    const int side = 300;
-    FastBitmap picture(side, side);
-    FastBitmap mask(side, side);
-    for (int y = 0; y < side; ++y) {
-        for (int x = 0; x < side; ++x) {
-            const double disc = std::hypot(x - 150.0, y - 150.0) - 130;
-            const double inside = std::clamp(0.5 - disc, 0.0, 1.0);
-            std::uint8_t* c = picture.row(y) + 3 * x;
-            c[0] = 40;
-            c[1] = static_cast<std::uint8_t>(120 + y / 3);
-            c[2] = 230;
-            std::uint8_t* m = mask.row(y) + 3 * x;
-            m[0] = m[1] = m[2] = static_cast<std::uint8_t>(255 * inside);
-        }
-    }
-    auto layer = std::make_unique<TImageLayer>();
-    layer->setPlanes(std::move(picture), std::move(mask));
-    layer->Settings.Alpha = 128;
-    layer->Settings.CenterX = 0.12;
     layer->Settings.CenterY = 0.9;
     return layer;
 }
@@ -291,43 +272,6 @@ void copyPreview(benchmark::State& state) {
     }
 }
 
-// Keeps each benchmark's median (or its only run) to print the ratios at the end.
-// Both times are kept: on a shared machine the wall time carries waiting for a core,
-// the process's CPU time does not.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            const std::string& name = run.run_name.function_name;
-            if (median || (run.run_type == Run::RT_Iteration && !m_medians.contains(name))) {
-                m_medians[name] = {run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
-            }
-        }
-    }
-
-    void printRatio(const char* label, const std::string& ours, const std::string& reference,
-                    double target) const {
-        const auto a = m_medians.find(ours);
-        const auto b = m_medians.find(reference);
-        if (a != m_medians.end() && b != m_medians.end() && b->second.wall > 0 &&
-            b->second.cpu > 0) {
-            std::printf("%-32s wall %6.3f / %6.3f ms = %5.2fx   cpu %6.3f / %6.3f ms = %5.2fx"
-                        "   (target under %gx)\n",
-                        label, a->second.wall, b->second.wall, a->second.wall / b->second.wall,
-                        a->second.cpu, b->second.cpu, a->second.cpu / b->second.cpu, target);
-        }
-    }
-
-private:
-    struct Times {
-        double wall;
-        double cpu;
-    };
-    std::map<std::string, Times> m_medians;
-};
-
 void registerAll() {
     const auto ms = [](benchmark::internal::Benchmark* b) {
         b->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
@@ -371,21 +315,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", error.what());
         return 1;
     }
-    // Interleaving the repetitions spreads any slow spell of a shared machine over
-    // all benchmarks instead of one, which keeps the ratios fair. A flag given on the
-    // command line wins.
-    std::vector<char*> args(argv, argv + argc);
-    char interleave[] = "--benchmark_enable_random_interleaving=true";
-    args.insert(args.begin() + 1, interleave);
-    int count = static_cast<int>(args.size());
-    benchmark::Initialize(&count, args.data());
-    if (benchmark::ReportUnrecognizedArguments(count, args.data())) {
-        return 1;
-    }
     registerAll();
     RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    if (runInterleaved(argc, argv, reporter) != 0) {
+        return 1;
+    }
 
     std::printf("\nmedian times against decoding the 800 x 600 JPEG:\n");
     reporter.printRatio("drag step, button held (draft)", "drag_step/button_down",

@@ -3,6 +3,7 @@
 
 #include "LibjpegFloor.h"
 #include "Photo.h"
+#include "RatioReporter.h"
 #include "platform/Error.h"
 #include "platform/ImageIO.h"
 
@@ -105,37 +106,6 @@ void floorEncode(benchmark::State& state) {
     }
 }
 
-// Keeps the median time of every benchmark to print the ratios at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-                m_medians[run.run_name.function_name] = {run.GetAdjustedRealTime(),
-                                                         run.GetAdjustedCPUTime()};
-            }
-        }
-    }
-
-    void printRatio(const char* label, const std::string& ours, const std::string& floor) const {
-        const auto a = m_medians.find(ours);
-        const auto b = m_medians.find(floor);
-        if (a != m_medians.end() && b != m_medians.end() && b->second.cpu > 0) {
-            std::printf("%-42s cpu %6.1f / %6.1f ms = %.3fx   wall %6.1f / %6.1f ms = %.3fx\n",
-                        label, a->second.cpu, b->second.cpu, a->second.cpu / b->second.cpu,
-                        a->second.wall, b->second.wall, a->second.wall / b->second.wall);
-        }
-    }
-
-private:
-    struct Times {
-        double wall;
-        double cpu;
-    };
-    std::map<std::string, Times> m_medians;
-};
-
 void registerAll() {
     const auto setUp = [](benchmark::internal::Benchmark* b) {
         b->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0)->Repetitions(5);
@@ -170,20 +140,11 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    // Interleaving the repetitions spreads any slow spell of a shared machine over
-    // all benchmarks instead of one. A flag given on the command line wins.
-    std::vector<char*> args(argv, argv + argc);
-    char interleave[] = "--benchmark_enable_random_interleaving=true";
-    args.insert(args.begin() + 1, interleave);
-    int count = static_cast<int>(args.size());
-    benchmark::Initialize(&count, args.data());
-    if (benchmark::ReportUnrecognizedArguments(count, args.data())) {
-        return 1;
-    }
     registerAll();
     RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    if (runInterleaved(argc, argv, reporter) != 0) {
+        return 1;
+    }
 
     std::printf("\nmedian times, ours against libjpeg-turbo alone (quality %d):\n", kQuality);
     reporter.printRatio("load + save, EXIF, maker tags, thumbnail",

@@ -1,6 +1,7 @@
 // What a watermark costs next to what a batch pays anyway: every render of a
 // full-size picture is measured against decoding that picture's JPEG, and a preview
 // render against scaling the preview onto the editor's canvas.
+#include "LogoLayer.h"
 #include "Photo.h"
 #include "layers/Composition.h"
 #include "layers/ImageLayer.h"
@@ -12,6 +13,7 @@
 #include <cmath>
 
 using namespace lumigraf;
+using lumigraf::bench::logoLayer;
 
 namespace {
 
@@ -35,33 +37,6 @@ const Photo24& photo() {
         return result;
     }();
     return p;
-}
-
-// A 600 x 300 logo: a coloured disc and bar with soft edges, its own alpha.
-std::unique_ptr<TImageLayer> logoLayer() {
-    const int width = 600;
-    const int height = 300;
-    FastBitmap picture(width, height);
-    FastBitmap mask(width, height);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const double disc = std::hypot(x - 150.0, y - 150.0) - 130;
-            const double bar = std::max(std::abs(x - 420.0) - 160, std::abs(y - 150.0) - 40);
-            const double inside = std::clamp(0.5 - std::min(disc, bar), 0.0, 1.0);
-            std::uint8_t* c = picture.row(y) + 3 * x;
-            c[0] = 40;
-            c[1] = static_cast<std::uint8_t>(120 + y / 3);
-            c[2] = 230;
-            std::uint8_t* m = mask.row(y) + 3 * x;
-            m[0] = m[1] = m[2] = static_cast<std::uint8_t>(255 * inside);
-        }
-    }
-    auto layer = std::make_unique<TImageLayer>();
-    layer->setPlanes(std::move(picture), std::move(mask));
-    layer->Settings.Alpha = 128;
-    layer->Settings.CenterX = 0.12;
-    layer->Settings.CenterY = 0.9;
-    return layer;
 }
 
 std::unique_ptr<TTextLayer> textLayer(bool tiledAndTurned) {

@@ -2,6 +2,7 @@
 // from the reduced JPEG decode, against the same made from a whole decode.
 
 #include "Photo.h"
+#include "RatioReporter.h"
 #include "imagelist/ImageList.h"
 #include "imagelist/PictureSummary.h"
 #include "imagelist/Thumbnail.h"
@@ -83,36 +84,6 @@ void wholeDecodeOnly(benchmark::State& state) {
     }
 }
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-                m_medians[run.run_name.function_name] = {run.GetAdjustedRealTime(),
-                                                         run.GetAdjustedCPUTime()};
-            }
-        }
-    }
-
-    void printRatio(const char* label, const std::string& whole, const std::string& reduced) const {
-        const auto a = m_medians.find(whole);
-        const auto b = m_medians.find(reduced);
-        if (a != m_medians.end() && b != m_medians.end() && b->second.wall > 0) {
-            std::printf("%-36s wall %7.1f / %6.1f ms = %5.1fx   cpu %7.1f / %6.1f ms = %5.1fx\n",
-                        label, a->second.wall, b->second.wall, a->second.wall / b->second.wall,
-                        a->second.cpu, b->second.cpu, a->second.cpu / b->second.cpu);
-        }
-    }
-
-private:
-    struct Times {
-        double wall;
-        double cpu;
-    };
-    std::map<std::string, Times> m_medians;
-};
-
 void registerAll() {
     const auto setUp = [](benchmark::internal::Benchmark* b) {
         b->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0)->Repetitions(5);
@@ -144,20 +115,11 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    // Interleaving the repetitions spreads any slow spell of a shared machine over
-    // all benchmarks instead of one. A flag given on the command line wins.
-    std::vector<char*> args(argv, argv + argc);
-    char interleave[] = "--benchmark_enable_random_interleaving=true";
-    args.insert(args.begin() + 1, interleave);
-    int count = static_cast<int>(args.size());
-    benchmark::Initialize(&count, args.data());
-    if (benchmark::ReportUnrecognizedArguments(count, args.data())) {
-        return 1;
-    }
     registerAll();
     RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    if (runInterleaved(argc, argv, reporter) != 0) {
+        return 1;
+    }
 
     std::printf("\nmedian times for %d photographs, whole decode against reduced decode:\n",
                 kPhotographs);
