@@ -16,10 +16,17 @@
 set -euo pipefail
 
 # A session bus of our own, ended with the script: the accessibility bus is started
-# on it when the program first asks, and nothing reaches the user's own desktop.
+# on it when the program first asks, and nothing reaches the user's own desktop. The
+# accessibility bus puts its socket in the runtime folder (else in ~/.cache, shared):
+# one of our own keeps sessions that run side by side from taking each other's.
 if [[ -z "${LUMIGRAF_OWN_SESSION_BUS:-}" ]] && command -v dbus-run-session >/dev/null; then
     export LUMIGRAF_OWN_SESSION_BUS=1
-    exec dbus-run-session -- bash "$0" "$@"
+    bus_runtime=$(mktemp -d)
+    chmod 700 "$bus_runtime"
+    status=0
+    XDG_RUNTIME_DIR=$bus_runtime dbus-run-session -- bash "$0" "$@" || status=$?
+    rm -rf "$bus_runtime"
+    exit "$status"
 fi
 
 window_manager=
