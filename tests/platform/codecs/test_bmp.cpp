@@ -48,7 +48,7 @@ void expectSamePicture(const Picture& got, const Picture& want) {
 }
 
 // A BMP assembled field by field, for the layouts no tool writes on request.
-struct BmpSpec {
+struct BmpLayout {
     std::uint32_t headerSize = 40;
     std::int32_t width = 0;
     std::int32_t height = 0;
@@ -60,7 +60,7 @@ struct BmpSpec {
     Bytes pixels;
 };
 
-Bytes buildBmp(const BmpSpec& s) {
+Bytes buildBmp(const BmpLayout& s) {
     const std::size_t masksAfter = s.headerSize == 40 ? 4 * s.masks.size() : 0;
     const std::size_t dataOffset = 14 + s.headerSize + masksAfter + 4 * s.palette.size();
     Bytes f(dataOffset, 0);
