@@ -4,9 +4,9 @@
 // render after the button is released, each against decoding an 800 x 600 JPEG, the
 // least a picture of the preview's size costs to show at all. Each piece of a step is
 // also measured alone, to see where the time goes.
-#include "LogoLayer.h"
 #include "Photo.h"
 #include "RatioReporter.h"
+#include "SampleLayers.h"
 #include "editor/EditorModel.h"
 #include "editor/canvas/CanvasPainter.h"
 #include "editor/canvas/CanvasView.h"
@@ -42,6 +42,7 @@ using namespace lumigraf::editor;
 using lumigraf::bench::logoLayer;
 using lumigraf::bench::RatioReporter;
 using lumigraf::bench::runInterleaved;
+using lumigraf::bench::textLayer;
 
 namespace {
 
@@ -59,24 +60,6 @@ public:
 private:
     std::map<std::string, std::string> m_values;
 };
-
-// Two lines of white text 140 pixels high (of the original) with a softened shadow.
-std::unique_ptr<TTextLayer> textLayer() {
-    auto layer = std::make_unique<TTextLayer>();
-    layer->Lines = {"\u00A9 2026 Lumigraf Studio", "</%NAME*\\>"};
-    layer->FontName = "Liberation Sans";
-    layer->Settings.FontHeight = 140;
-    layer->Settings.FontWidth = 60;
-    layer->Settings.LineSpacing = 150;
-    layer->Settings.TextColor = 0xFFFFFF;
-    layer->Settings.Shadow = 1;
-    layer->Settings.ShadowDistance = 4;
-    layer->Settings.ShadowSoftening = 4;
-    layer->Settings.Alpha = 220;
-    layer->Settings.CenterX = 0.75;
-    layer->Settings.CenterY = 0.9;
-    return layer;
-}
 
 // A textured band 150 pixels wide (of the original) with an inner line, its texture
 // read from the "Texture" folder beside the program, as the frame panel finds it.

@@ -1,8 +1,8 @@
 // What a watermark costs next to what a batch pays anyway: every render of a
 // full-size picture is measured against decoding that picture's JPEG, and a preview
 // render against scaling the preview onto the editor's canvas.
-#include "LogoLayer.h"
 #include "Photo.h"
+#include "SampleLayers.h"
 #include "layers/Composition.h"
 #include "layers/ImageLayer.h"
 #include "layers/TextLayer.h"
@@ -14,6 +14,7 @@
 
 using namespace lumigraf;
 using lumigraf::bench::logoLayer;
+using lumigraf::bench::textLayer;
 
 namespace {
 
@@ -37,28 +38,6 @@ const Photo24& photo() {
         return result;
     }();
     return p;
-}
-
-std::unique_ptr<TTextLayer> textLayer(bool tiledAndTurned) {
-    auto layer = std::make_unique<TTextLayer>();
-    layer->Lines = {"\u00A9 2026 Lumigraf Studio", "</%NAME*\\>"};
-    layer->FontName = "Liberation Sans";
-    layer->Settings.FontHeight = 140;
-    layer->Settings.FontWidth = 60;
-    layer->Settings.LineSpacing = 150;
-    layer->Settings.TextColor = 0xFFFFFF;
-    layer->Settings.Shadow = 1;
-    layer->Settings.ShadowDistance = 4;
-    layer->Settings.ShadowSoftening = 4;
-    layer->Settings.Alpha = 220;
-    layer->Settings.CenterX = 0.75;
-    layer->Settings.CenterY = 0.9;
-    if (tiledAndTurned) {
-        layer->Settings.Tile = 1;
-        layer->Settings.TileSpacing = 200;
-        layer->Settings.Angle = 30;
-    }
-    return layer;
 }
 
 LayerStack design(bool tiledAndTurned) {

@@ -35,6 +35,12 @@ Qt::CursorShape cursorShape(CanvasCursor cursor) {
     return Qt::ArrowCursor;
 }
 
+QSize sizeOf(const FastBitmap& bitmap) {
+    return {bitmap.width(), bitmap.height()};
+}
+
+} // namespace
+
 std::optional<MouseButton> canvasButton(Qt::MouseButton button) {
     switch (button) {
     case Qt::LeftButton:
@@ -47,12 +53,6 @@ std::optional<MouseButton> canvasButton(Qt::MouseButton button) {
         return std::nullopt;
     }
 }
-
-QSize sizeOf(const FastBitmap& bitmap) {
-    return {bitmap.width(), bitmap.height()};
-}
-
-} // namespace
 
 EditorCanvas::EditorCanvas(QWidget* parent, editor::EditorModel& model, QScrollBar& horizontal,
                            QScrollBar& vertical)

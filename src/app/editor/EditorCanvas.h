@@ -6,10 +6,14 @@
 
 #include <QImage>
 #include <QWidget>
+#include <optional>
 
 class QScrollBar;
 
 namespace lumigraf {
+
+// The editor's mouse button for a Qt one; none for the others (back, forward, ...).
+std::optional<editor::canvas::MouseButton> canvasButton(Qt::MouseButton button);
 
 // The editor's preview canvas (PaintBox1): paints the composed picture as the zoom
 // state lays it out, keeps the two scroll bars beside it in step, and hands the

@@ -27,19 +27,6 @@ constexpr std::array<const char*, Tmain2::kToolCount> ToolHints{
     "Preceding", "Next", "Full Screen", "Canvas Size", "True Size", "Zoom-In", "Zoom-Out", "Move"};
 constexpr std::int32_t OkOnly = 1;
 
-std::optional<editor::MouseButton> editorButton(Qt::MouseButton button) {
-    switch (button) {
-    case Qt::LeftButton:
-        return editor::MouseButton::Left;
-    case Qt::MiddleButton:
-        return editor::MouseButton::Middle;
-    case Qt::RightButton:
-        return editor::MouseButton::Right;
-    default:
-        return std::nullopt;
-    }
-}
-
 TLayerKind kindOf(int tab) {
     return static_cast<TLayerKind>(tab);
 }
@@ -185,7 +172,7 @@ void Tmain2::open(QPoint topLeft) {
 }
 
 void Tmain2::tabReleased(TLayerKind kind, Qt::MouseButton button) {
-    const std::optional<editor::MouseButton> pressed = editorButton(button);
+    const std::optional<editor::MouseButton> pressed = canvasButton(button);
     if (!pressed) {
         return;
     }

@@ -1,4 +1,4 @@
-#include "LogoLayer.h"
+#include "SampleLayers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,6 +29,28 @@ std::unique_ptr<TImageLayer> logoLayer() {
     layer->Settings.Alpha = 128;
     layer->Settings.CenterX = 0.12;
     layer->Settings.CenterY = 0.9;
+    return layer;
+}
+
+std::unique_ptr<TTextLayer> textLayer(bool tiledAndTurned) {
+    auto layer = std::make_unique<TTextLayer>();
+    layer->Lines = {"\u00A9 2026 Lumigraf Studio", "</%NAME*\\>"};
+    layer->FontName = "Liberation Sans";
+    layer->Settings.FontHeight = 140;
+    layer->Settings.FontWidth = 60;
+    layer->Settings.LineSpacing = 150;
+    layer->Settings.TextColor = 0xFFFFFF;
+    layer->Settings.Shadow = 1;
+    layer->Settings.ShadowDistance = 4;
+    layer->Settings.ShadowSoftening = 4;
+    layer->Settings.Alpha = 220;
+    layer->Settings.CenterX = 0.75;
+    layer->Settings.CenterY = 0.9;
+    if (tiledAndTurned) {
+        layer->Settings.Tile = 1;
+        layer->Settings.TileSpacing = 200;
+        layer->Settings.Angle = 30;
+    }
     return layer;
 }
 
