@@ -202,6 +202,21 @@ void EditorModel::selectRow(int row) {
     m_selectedRow = row >= 0 && row < static_cast<int>(m_stack.size()) ? row : -1;
 }
 
+std::optional<TLayerKind> EditorModel::loadSelectedLayer() {
+    if (m_selectedRow < 0 || m_selectedRow >= static_cast<int>(m_stack.size())) {
+        return std::nullopt;
+    }
+    const TLayer& layer = *m_stack[static_cast<std::size_t>(m_selectedRow)];
+    if (layer.Kind < 0 || layer.Kind >= kTabCount) {
+        return std::nullopt;
+    }
+    if (LayerPanel* panel = m_panels[static_cast<std::size_t>(layer.Kind)]) {
+        const FlagGuard suspended = suspendRender();
+        panel->loadLayer(layer);
+    }
+    return layer.Kind;
+}
+
 TLayer* EditorModel::selectedLayerOf(TLayerKind kind) {
     if (m_selectedRow < 0 || m_selectedRow >= static_cast<int>(m_stack.size())) {
         return nullptr;

@@ -116,6 +116,12 @@ public:
     // The row selected in the layer list; -1 when none. The layer list sets it.
     int selectedRow() const { return m_selectedRow; }
     void selectRow(int row);
+    // Writes the selected layer's values into the panel of its kind with renders
+    // suspended; the layer list calls it when it draws its selected row. Returns the
+    // layer's kind, none without a selection.
+    std::optional<TLayerKind> loadSelectedLayer();
+    // The selected layer when it is of the kind; nullptr otherwise.
+    TLayer* selectedLayerOf(TLayerKind kind);
 
     // --- Panels -----------------------------------------------------------------------
     // The OK button of a kind's panel: adds the panel's layer when the stack holds
@@ -209,7 +215,6 @@ private:
     // Makes `index` the only selected picture, loads and renders it.
     void showPicture(int index);
     std::unique_ptr<TLayer> panelLayer(TLayerKind kind) const;
-    TLayer* selectedLayerOf(TLayerKind kind);
     void drawPendingPanel(FastBitmap& work, const RenderContext& context);
     TAnchor& anchorOf(TLayerKind kind);
     Centre& centreOf(TLayerKind kind);

@@ -27,6 +27,10 @@ public:
     virtual bool editorOpened() { return true; }
     // A picture was loaded for editing (the resize panel shows its original size).
     virtual void pictureLoaded() {}
+    // The layer list selected a layer of the panel's kind: the panel shows its values,
+    // so that its controls edit that layer in place. Renders are suspended meanwhile,
+    // so control writes start none.
+    virtual void loadLayer(const TLayer& layer) { (void)layer; }
 };
 
 } // namespace lumigraf::editor

@@ -36,8 +36,10 @@ public:
         return !rendersItself;
     }
     void pictureLoaded() override { ++picturesLoaded; }
+    void loadLayer(const TLayer& layer) override { loaded.push_back(&layer); }
 
     std::function<std::unique_ptr<TLayer>()> make;
+    std::vector<const TLayer*> loaded;
     bool rendersItself = false;
     int tabsChosen = 0;
     int opened = 0;

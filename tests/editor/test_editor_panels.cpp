@@ -40,6 +40,20 @@ TEST_F(PanelTest, OkAddsTheFirstLayerOfItsKindOnly) {
     EXPECT_EQ(renders, 2);
 }
 
+TEST_F(PanelTest, TheSelectedLayerLoadsIntoThePanelOfItsKindWithoutRendering) {
+    ASSERT_TRUE(model.commitPanel(lkImage));
+    ASSERT_TRUE(model.commitPanel(lkText));
+    renders = 0;
+    model.selectRow(0);
+    EXPECT_EQ(model.loadSelectedLayer(), lkImage);
+    EXPECT_EQ(panel(lkImage).loaded, std::vector<const TLayer*>{model.layerStack()[0].get()});
+    EXPECT_TRUE(panel(lkText).loaded.empty());
+    EXPECT_EQ(renders, 0);
+    EXPECT_FALSE(model.RenderSuspended());
+    model.selectRow(-1);
+    EXPECT_EQ(model.loadSelectedLayer(), std::nullopt);
+}
+
 TEST_F(PanelTest, AValueChangeReachesTheSelectedLayerOfThePanelsKindOnly) {
     ASSERT_TRUE(model.commitPanel(lkImage));
     ASSERT_TRUE(model.commitPanel(lkText));

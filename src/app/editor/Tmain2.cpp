@@ -19,7 +19,7 @@ namespace {
 constexpr QSize FormSize(903, 605);
 constexpr QSize TabCell(91, 31);
 constexpr QPoint TabRow(341, 42);
-constexpr QRect PanelPlace(467, 74, 428, 410);
+constexpr QRect PanelPlace(467, 74, 242, 400);
 constexpr QSize ToolCell(26, 23);
 constexpr int ToolbarY = 437;
 constexpr std::array<int, Tmain2::kToolCount> ToolX{82, 120, 159, 198, 237, 276, 315, 354};
