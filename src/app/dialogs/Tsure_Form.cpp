@@ -63,6 +63,14 @@ TKvoImage& Tsure_Form::button(SureButton which) {
     }
 }
 
+void Tsure_Form::setMessageHint(const QString& hint) {
+    m_message.setToolTip(hint);
+}
+
+QString Tsure_Form::messageHint() const {
+    return m_message.toolTip();
+}
+
 void Tsure_Form::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     m_logic.activate();

@@ -25,6 +25,9 @@ public:
     SureState& state() { return m_state; }
 
     TKvoImage& button(SureButton which);
+    // The hint of the message label: the full text of a name the message cuts short.
+    void setMessageHint(const QString& hint);
+    QString messageHint() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
