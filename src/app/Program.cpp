@@ -8,6 +8,7 @@
 #include "app/dialogs/Tprogress_form.h"
 #include "app/dialogs/Tsure_Form.h"
 #include "app/editor/Tmain2.h"
+#include "app/output/TRUN_FORM.h"
 #include "app/widgets/Borderless.h"
 #include "app/widgets/MouseWatch.h"
 #include "imagelist/view/ImageListPane.h"
@@ -31,6 +32,10 @@ Program::Program()
         std::make_unique<Tmain2>(m_state, m_imageList->pane().list(),
                                  [setup = m_setup.get()] { return setup->optimizeOversize(); });
     m_editor->attachSure(m_sure.get());
+    m_output = std::make_unique<TRUN_FORM>(m_state, m_imageList->pane().list(), Settings());
+    m_output->attachSure(m_sure.get());
+    m_output->setLayerStack(&m_editor->model().layerStack());
+    m_editor->attachOutput(m_output.get());
     QObject::connect(m_form1.get(), &TForm1::editorRequested, [this] { openEditor(); });
     QObject::connect(m_editor.get(), &Tmain2::closed, [this] { editorClosed(); });
     // The watch ends with the main window: nothing draws in draft quality after it.

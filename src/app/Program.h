@@ -15,6 +15,7 @@ class Tabout_form;
 class Tlogo_flash;
 class Tsure_Form;
 class Tmain2;
+class TRUN_FORM;
 class PaneCommands;
 class MouseWatch;
 
@@ -30,6 +31,7 @@ public:
 
     TForm1& mainWindow() { return *m_form1; }
     Tmain2& editorWindow() { return *m_editor; }
+    TRUN_FORM& outputDialog() { return *m_output; }
     PaneCommands& imageList() { return *m_imageList; }
     Tprogress_form& progressDialog() { return *m_progress; }
     Tsure_Form& sureDialog() { return *m_sure; }
@@ -58,6 +60,8 @@ private:
     std::unique_ptr<PaneCommands> m_imageList;
     // The editor works on the list: destroyed before it.
     std::unique_ptr<Tmain2> m_editor;
+    // Renders the editor's stack: destroyed before the editor.
+    std::unique_ptr<TRUN_FORM> m_output;
 };
 
 } // namespace lumigraf

@@ -1,6 +1,7 @@
 #include "Tmain2.h"
 
 #include "app/dialogs/Tsure_Form.h"
+#include "app/output/TRUN_FORM.h"
 #include "app/widgets/AccessibleRoles.h"
 #include "app/widgets/Borderless.h"
 #include "app/widgets/Skin.h"
@@ -251,8 +252,20 @@ void Tmain2::run() {
         }
         break;
     case editor::RunAction::OpenOutputDialog:
-        // The output dialog plugs in here: shown modally, centred on the screen, and
-        // after a completed run the editor closes (EditorModel::outputDialogClosed).
+        if (m_output) {
+            m_output->showModal();
+            const bool completed = m_output->model().RunCompleted;
+            if (completed) {
+                m_model.batchFinished();
+            }
+            m_model.outputDialogClosed(completed);
+            // After a completed run the main window takes the editor's place, and
+            // the destination opens over it when the closing question said so.
+            if (completed) {
+                close();
+                m_output->openDestinationIfAsked();
+            }
+        }
         break;
     case editor::RunAction::None:
         break;

@@ -17,6 +17,7 @@
 namespace lumigraf {
 
 class Tsure_Form;
+class TRUN_FORM;
 
 // The editor window: the tabs with their panel places, the preview canvas with its
 // toolbar and bars, the thumbnail strip and the Run button, drawn over the model of
@@ -34,6 +35,7 @@ public:
     ~Tmain2() override;
 
     void attachSure(Tsure_Form* sure) { m_sure = sure; }
+    void attachOutput(TRUN_FORM* output) { m_output = output; }
 
     editor::EditorModel& model() { return m_model; }
     EditorCanvas& canvas() { return m_canvas; }
@@ -70,6 +72,7 @@ private:
 
     editor::EditorModel m_model;
     Tsure_Form* m_sure = nullptr;
+    TRUN_FORM* m_output = nullptr;
     SpriteSheet m_tabSheet;  // editor_tabs
     SpriteSheet m_toolSheet; // editor_toolbar
     SpriteSheet m_runSheet;  // editor_run

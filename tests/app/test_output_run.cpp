@@ -1,0 +1,106 @@
+// The batch run from the editor's Run button through the output dialog, inside the
+// program: the editor gives way to the main window and the destination opens.
+#include "app/Program.h"
+#include "app/TForm1.h"
+#include "app/dialogs/Tsure_Form.h"
+#include "app/editor/Tmain2.h"
+#include "app/output/TRUN_FORM.h"
+#include "layers/ImageLayer.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace lumigraf;
+
+namespace {
+
+// Calls `act` once each time `target` is shown, after the show has finished.
+class OnShow : public QObject {
+public:
+    OnShow(QWidget& target, std::function<void()> act) : m_act(std::move(act)) {
+        target.installEventFilter(this);
+    }
+    int shown = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Show) {
+            ++shown;
+            QMetaObject::invokeMethod(this, m_act, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_act;
+};
+
+} // namespace
+
+class OutputRunTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void aCompletedRunGivesTheMainWindowBackAndOpensTheFolder() {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        Program program;
+        program.mainWindow().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&program.mainWindow()));
+        for (int i = 0; i < 2; ++i) {
+            QImage image(48, 32, QImage::Format_RGB32);
+            image.fill(QColor::fromHsv(i * 120, 200, 200));
+            const QString path = dir.filePath(QString("photo%1.png").arg(i));
+            QVERIFY(image.save(path, "PNG"));
+            program.mainWindow().addHandedOverPicture(path);
+        }
+        program.mainWindow().openEditor();
+        Tmain2& editor = program.editorWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+
+        auto stamp = std::make_unique<TImageLayer>();
+        FastBitmap square(4, 4);
+        square.fill(255, 0, 255);
+        FastBitmap mask(4, 4);
+        mask.fill(255, 255, 255);
+        stamp->setPlanes(square, mask);
+        editor.model().layerStack().push_back(std::move(stamp));
+
+        TRUN_FORM& output = program.outputDialog();
+        QList<QUrl> opened;
+        output.openUrl = [&](const QUrl& url) { opened << url; };
+        bool sawRunning = false;
+        OnShow run(output, [&] {
+            output.model().setDestination(Destination::OriginalFolders);
+            output.model().setFormatIndex(1);
+            output.runReleased();
+        });
+        OnShow answer(program.sureDialog(), [&] {
+            sawRunning = program.state().BatchRunning;
+            program.sureDialog().button(SureButton::Ok).invoke();
+        });
+        editor.runButton().invoke();
+
+        QCOMPARE(run.shown, 1);
+        QCOMPARE(answer.shown, 1); // the closing question, asked while the run was on
+        QVERIFY(sawRunning);
+        QVERIFY(!program.state().BatchRunning);
+        QVERIFY(!output.isVisible());
+        QVERIFY(!editor.isVisible());
+        QVERIFY(program.mainWindow().isVisible());
+        QVERIFY(!program.state().EditorOpen);
+        QCOMPARE(output.lastResult().written, 2);
+        for (int i = 0; i < 2; ++i) {
+            QVERIFY(QFileInfo::exists(dir.filePath(QString("photo%1.jpg").arg(i))));
+        }
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(QFileInfo(opened[0].toLocalFile()).canonicalFilePath(),
+                 QFileInfo(dir.path()).canonicalFilePath());
+    }
+};
+
+QTEST_MAIN(OutputRunTest)
+#include "test_output_run.moc"
