@@ -57,6 +57,8 @@ public:
     QStringList messages;
     std::vector<int> modes;
     QStringList hints;
+    // Called as each question shows, before it is answered.
+    std::function<void()> onQuestion;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -64,6 +66,9 @@ protected:
             messages << m_sure.state().SureMessage;
             modes.push_back(m_sure.state().SureMode);
             hints << m_sure.messageHint();
+            if (onQuestion) {
+                onQuestion();
+            }
             SureButton answer = SureButton::Ok;
             if (!answers.empty()) {
                 answer = answers.front();
@@ -429,6 +434,61 @@ private slots:
                                                   "...\n"));
         QCOMPARE(m_answers->hints[0], QString::fromStdString(name + ".png"));
         QCOMPARE(m_sure->messageHint(), QString());
+    }
+
+    void theRunButtonCancelsTheRunInProgress() {
+        addPictures(3);
+        m_form->show();
+        control<QComboBox>("ComboBox1").setCurrentIndex(0);
+        m_answers->answers = {SureButton::Ok};
+        // Pressed while the first question is open: the run stops before the next picture.
+        m_answers->onQuestion = [this] {
+            QVERIFY(m_state.BatchRunning);
+            m_form->runButton().invoke();
+        };
+        m_form->runReleased();
+        QCOMPARE(m_answers->modes, (std::vector<int>{2, 0}));
+        QCOMPARE(m_form->lastResult().reached, 1);
+        QCOMPARE(m_form->lastResult().written, 1);
+        QVERIFY(m_form->lastResult().cancelled);
+        QVERIFY(m_form->model().RunCompleted);
+        QVERIFY(!m_state.BatchRunning);
+    }
+
+    void yesToAllOverwritesEveryPictureAndReloadsTheList() {
+        addPictures(2);
+        m_form->show();
+        control<QComboBox>("ComboBox1").setCurrentIndex(0);
+        const std::string before = bytesOf(m_list->file_list_path(1));
+        m_answers->answers = {SureButton::YesToAll, SureButton::Cancel};
+        m_form->runReleased();
+        // One question, then the closing one; Cancel there opens nothing.
+        QCOMPARE(m_answers->modes, (std::vector<int>{2, 0}));
+        QCOMPARE(m_form->lastResult().written, 2);
+        QVERIFY(bytesOf(m_list->file_list_path(1)) != before);
+        QCOMPARE(control<QLabel>("Label4").text(), QString("Generation process finish."));
+        QCOMPARE(m_list->Selection(), std::vector<int>{0});
+        QVERIFY(!m_form->model().OpenFolderRequested);
+        m_form->openDestinationIfAsked();
+        QVERIFY(m_opened.isEmpty());
+    }
+
+    void aPictureThatFailsIsNamedAndTheRunGoesOn() {
+        addPictures(3);
+        const std::string broken = m_list->file_list_path(1);
+        fs::resize_file(broken, 20);
+        m_form->show();
+        control<QRadioButton>("RadioButton2").click();
+        control<QLineEdit>("Edit1").setText(m_dir->filePath("out"));
+        control<QComboBox>("ComboBox1").setCurrentIndex(7);
+        m_answers->answers = {SureButton::Ok, SureButton::Ok};
+        m_form->runReleased();
+        QCOMPARE(m_form->lastResult().written, 2);
+        QCOMPARE(m_form->lastResult().failed, 1);
+        QCOMPARE(m_answers->modes, (std::vector<int>{1, 0}));
+        QVERIFY(m_answers->messages[0].startsWith("2 written, 0 skipped, 1 failed:\n"));
+        QVERIFY(m_answers->messages[0].contains("source1.png"));
+        QVERIFY(m_form->model().RunCompleted);
     }
 
 private:

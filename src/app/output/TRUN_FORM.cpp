@@ -320,23 +320,23 @@ void TRUN_FORM::buildIco() {
     size->move(12, 50);
     auto* colour = new QLabel("Color :", &g);
     colour->setObjectName("Label11");
-    colour->move(12, 80);
+    colour->move(12, 76);
     // Each row is a group of its own: a size and a colour are chosen apart.
     auto* sizes = new QWidget(&g);
     sizes->setObjectName("ico_sizes");
     sizes->setGeometry(52, 44, 194, 26);
     auto* colours = new QWidget(&g);
     colours->setObjectName("ico_colours");
-    colours->setGeometry(52, 74, 194, 26);
+    colours->setGeometry(52, 70, 194, 46);
     int* iconSize = &m_model.options().icoSize;
     IcoColours* v = &m_model.options().ico;
-    const auto add = [this](QWidget& row, const char* name, const char* caption, int x,
+    const auto add = [this](QWidget& row, const char* name, const char* caption, QPoint place,
                             bool checked, std::function<void()> chosen) {
         auto* button = new QRadioButton(caption, &row);
         button->setObjectName(name);
         button->setAccessibleName(caption);
         button->setChecked(checked);
-        button->move(x, 4);
+        button->move(place);
         button->adjustSize();
         connect(button, &QRadioButton::toggled, this, [chosen = std::move(chosen)](bool on) {
             if (on) {
@@ -344,12 +344,12 @@ void TRUN_FORM::buildIco() {
             }
         });
     };
-    add(*sizes, "ico_size_16", "16*16", 0, false, [iconSize] { *iconSize = 16; });
-    add(*sizes, "ico_size_32", "32*32", 62, true, [iconSize] { *iconSize = 32; });
-    add(*sizes, "ico_size_64", "64*64", 124, false, [iconSize] { *iconSize = 64; });
-    add(*colours, "ico_16", "16 Color", 0, false, [v] { *v = IcoColours::Colours16; });
-    add(*colours, "ico_256", "256 Color", 62, true, [v] { *v = IcoColours::Colours256; });
-    add(*colours, "ico_32", "16M Color", 128, false, [v] { *v = IcoColours::TrueColour; });
+    add(*sizes, "ico_size_16", "16*16", {0, 4}, false, [iconSize] { *iconSize = 16; });
+    add(*sizes, "ico_size_32", "32*32", {62, 4}, true, [iconSize] { *iconSize = 32; });
+    add(*sizes, "ico_size_64", "64*64", {124, 4}, false, [iconSize] { *iconSize = 64; });
+    add(*colours, "ico_16", "16 Color", {0, 4}, false, [v] { *v = IcoColours::Colours16; });
+    add(*colours, "ico_256", "256 Color", {88, 4}, true, [v] { *v = IcoColours::Colours256; });
+    add(*colours, "ico_32", "16M Color", {0, 26}, false, [v] { *v = IcoColours::TrueColour; });
 }
 
 void TRUN_FORM::showModal() {
