@@ -16,6 +16,7 @@
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QMouseEvent>
+#include <exception>
 #include <thread>
 
 namespace lumigraf {
@@ -486,6 +487,7 @@ void TRUN_FORM::runReleased() {
     }
     if (m_state.BatchRunning) {
         m_cancel = true;
+        m_runButton.resetPicture();
         return;
     }
     if (!m_stack || m_stack->empty()) {
@@ -519,7 +521,16 @@ void TRUN_FORM::runReleased() {
     QEventLoop waiting;
     m_result = {};
     std::thread worker([&] {
-        BatchResult result = BatchRun(std::move(inputs), host).run();
+        BatchResult result;
+        try {
+            result = BatchRun(std::move(inputs), host).run();
+        } catch (const std::exception& e) {
+            // The run failed as a whole (no memory for its threads, say): it is told,
+            // and the dialog closes as after a refused run.
+            result.refused = true;
+            result.refusal = e.what();
+            host.showMessage(result.refusal);
+        }
         QMetaObject::invokeMethod(
             this,
             [this, &waiting, result = std::move(result)]() mutable {
