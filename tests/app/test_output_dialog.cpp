@@ -436,6 +436,25 @@ private slots:
         QCOMPARE(m_sure->messageHint(), QString());
     }
 
+    void onlyTheLeftButtonStartsARun() {
+        addPictures(1);
+        m_stack.clear();
+        m_form->show();
+        QTest::mouseClick(&m_form->runButton(), Qt::MiddleButton, {}, QPoint(42, 42));
+        QTest::mouseClick(&m_form->runButton(), Qt::RightButton, {}, QPoint(42, 42));
+        QVERIFY(m_answers->messages.isEmpty());
+        QTest::mouseClick(&m_form->runButton(), Qt::LeftButton, {}, QPoint(42, 42));
+        QCOMPARE(m_answers->messages.size(), 1);
+    }
+
+    void nothingHappensWithAnEmptyList() {
+        m_form->show();
+        m_form->runReleased();
+        QVERIFY(m_answers->messages.isEmpty());
+        QVERIFY(m_form->isVisible());
+        QVERIFY(!m_state.BatchRunning);
+    }
+
     void theRunButtonCancelsTheRunInProgress() {
         addPictures(3);
         m_form->show();

@@ -102,6 +102,7 @@ TRUN_FORM::TRUN_FORM(editor::ProgramState& state, imagelist::ImageList& list, Se
     m_runButton.setSheet(m_runSheet, 0);
     m_runButton.move(364, 230);
     connect(&m_runButton, &TKvoImage::triggered, this, &TRUN_FORM::runReleased);
+    m_runButton.installEventFilter(this);
 
     pickFolder = [this] {
         return QFileDialog::getExistingDirectory(this, "Select the output folder",
@@ -413,9 +414,14 @@ void TRUN_FORM::reject() {
 }
 
 bool TRUN_FORM::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == &m_edit1 && event->type() == QEvent::MouseButtonPress &&
-        m_model.destination() == Destination::ToFolder) {
+    const bool press = event->type() == QEvent::MouseButtonPress;
+    if (watched == &m_edit1 && press && m_model.destination() == Destination::ToFolder) {
         applyDestination(Destination::ToFolder);
+    }
+    // A run starts or stops by the left button alone.
+    if (watched == &m_runButton && (press || event->type() == QEvent::MouseButtonRelease) &&
+        static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) {
+        return true;
     }
     return QDialog::eventFilter(watched, event);
 }
