@@ -5,7 +5,9 @@
 #include "imagelist/ListTestSupport.h"
 #include "imagelist/ProgressSink.h"
 #include "layers/ImageLayer.h"
+#include "layers/SimpleLayers.h"
 #include "output/BatchRun.h"
+#include "output/RenameRules.h"
 #include "platform/FileRead.h"
 
 #include <QApplication>
@@ -387,6 +389,26 @@ private slots:
             QVERIFY(!fromDialog.empty());
             QVERIFY(fromDialog == bytesOf(direct + "/" + name));
         }
+    }
+
+    void aRenameLayerNamesTheOutputs() {
+        addPictures(2);
+        RenameRules rules;
+        rules.setNamePattern("Trip_##");
+        rules.setStartText("1");
+        rules.setStep(1);
+        auto rename = std::make_unique<TNameLayer>();
+        rules.storeInto(*rename);
+        m_stack.push_back(std::move(rename));
+        m_form->show();
+        control<QRadioButton>("RadioButton2").click();
+        control<QLineEdit>("Edit1").setText(m_dir->filePath("renamed"));
+        control<QComboBox>("ComboBox1").setCurrentIndex(7);
+        m_answers->answers = {SureButton::Cancel};
+        m_form->runReleased();
+        QCOMPARE(m_form->lastResult().written, 2);
+        QVERIFY(fs::exists(dirFile("renamed/Trip_01.png")));
+        QVERIFY(fs::exists(dirFile("renamed/Trip_02.png")));
     }
 
     void declinedOverwritesEndWithoutTheClosingQuestion() {
