@@ -10,6 +10,7 @@
 #include "output/RenameRules.h"
 #include "platform/FileRead.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -315,6 +316,14 @@ private slots:
             QWidget& widget = control<QWidget>(name);
             QVERIFY2(!widget.accessibleName().isEmpty(), name);
         }
+        // The controls that paint themselves still present themselves as buttons.
+        for (const char* name : {"Runbutton", "openfolderbutton", "GIF_C", "ico_c"}) {
+            QAccessibleInterface* accessible =
+                QAccessible::queryAccessibleInterface(&control<QWidget>(name));
+            QVERIFY2(accessible, name);
+            QCOMPARE(accessible->role(), QAccessible::Button);
+            QCOMPARE(accessible->text(QAccessible::Name), control<QWidget>(name).accessibleName());
+        }
     }
 
     void anEmptyStackKeepsTheDialogOpen() {
@@ -485,6 +494,9 @@ private slots:
         // Pressed while the first question is open: the run stops before the next picture.
         m_answers->onQuestion = [this] {
             QVERIFY(m_state.BatchRunning);
+            // The gauge follows the run while it works on another thread.
+            QCOMPARE(control<QProgressBar>("Gauge1").value(), 1);
+            QCOMPARE(control<QProgressBar>("Gauge1").maximum(), 3);
             m_form->runButton().invoke();
         };
         m_form->runReleased();
