@@ -31,6 +31,7 @@ Program::Program()
         std::make_unique<Tmain2>(m_state, m_imageList->pane().list(),
                                  [setup = m_setup.get()] { return setup->optimizeOversize(); });
     m_editor->attachSure(m_sure.get());
+    m_editor->attachProgress(m_progress.get());
     QObject::connect(m_form1.get(), &TForm1::editorRequested, [this] { openEditor(); });
     QObject::connect(m_editor.get(), &Tmain2::closed, [this] { editorClosed(); });
     // The watch ends with the main window: nothing draws in draft quality after it.
