@@ -261,6 +261,7 @@ TEST_F(FramePanelTest, TheCommittedLayerDrawsWhatThePreviewShowed) {
         c.setUp();
         model.RenderPreview();
         const FastBitmap preview = model.WorkBitmap();
+        EXPECT_NE(pixelAt(preview, 2, 2), pixelAt(model.SourcePicture(), 2, 2)); // framed
         ASSERT_TRUE(model.commitPanel(lkFrame));
         const FastBitmap& committed = model.WorkBitmap();
         ASSERT_EQ(committed.width(), preview.width());

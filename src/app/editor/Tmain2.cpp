@@ -97,7 +97,8 @@ Tmain2::Tmain2(editor::ProgramState& state, imagelist::ImageList& list,
     m_model.repaintStrip = [this] { m_strip.update(); };
     m_framePanel = std::make_unique<FramePanel>(m_model, &panelSlot(lkFrame));
     m_framePanel->setMessageSink([this](const QString& message) {
-        if (m_sure) {
+        // Every render of a frame whose file is gone says so; one dialog at a time.
+        if (m_sure && !m_sure->isVisible()) {
             m_sure->ask(*this, OkOnly, message);
         }
     });
