@@ -1,6 +1,7 @@
 // The frame panel's widgets over their model: layout, names, the thumbnail pickers,
 // the box rules and the writes into the model.
 #include "app/dialogs/Tprogress_form.h"
+#include "app/editor/Tmain2.h"
 #include "app/editor/panels/FramePanel.h"
 #include "editor/EditorModel.h"
 #include "editor/FrameTestFiles.h"
@@ -253,6 +254,33 @@ private slots:
                  editor::FrameCollections::shownCount(model.collections().textures()));
         QVERIFY(!progress.isVisible());
         QCOMPARE(progress.label().text(), QString("Current Progress :"));
+    }
+
+    void theEditorReadsTheCollectionsAtItsFirstOpening() {
+        cleanup();
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_list = std::make_unique<imagelist::ImageList>(m_settings, folder("app") + "/");
+        Picture picture;
+        picture.color = FastBitmap(64, 48);
+        savePicture(picture, folder("photo.bmp"), {});
+        imagelist::NoProgress noProgress;
+        m_list->AddFiles({folder("photo.bmp")}, noProgress);
+        Tprogress_form progress;
+        Tmain2 window(m_program, *m_list, [] { return true; });
+        window.attachProgress(&progress);
+        FramePanel& panel = window.framePanel();
+        QCOMPARE(panel.parentWidget(), &window.panelSlot(lkFrame));
+        QCOMPARE(panel.pos(), QPoint(0, 0));
+        QCOMPARE(panel.texturePicker().count(), 0);
+        window.open(QPoint(0, 0));
+        QVERIFY(panel.texturePicker().count() > 0);
+        QVERIFY(panel.patternPicker().count() > 0);
+        QCOMPARE(panel.model().SelectedPattern(), 0);
+        // The frame tab draws the pending frame with the first texture.
+        window.model().tabLockExpired();
+        QVERIFY(window.model().chooseTab(lkFrame, editor::MouseButton::Left));
+        QVERIFY(!panel.model().PanelTextureBitmap().empty());
+        window.hide();
     }
 
 private:
