@@ -109,6 +109,7 @@ private slots:
         }
         QCOMPARE(child<QComboBox>("texture_combobox").itemText(2), QString("Diamond"));
         QVERIFY(child<QRadioButton>("RadioButton1").isChecked());
+        QCOMPARE(child("OK_button2").size(), QSize(75, 29));
     }
 
     void emptyFoldersSwitchTheirElementsOff() {

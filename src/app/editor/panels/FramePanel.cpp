@@ -151,6 +151,7 @@ void FramePanel::build() {
     placeOuterLineGroup();
 
     m_ok.setSheet(m_buttonSheet, EditorButtonRow::PanelOk);
+    m_ok.resetPicture();
     m_ok.move(OkAt);
     name(m_ok, "OK_button2", "OK");
 
@@ -220,10 +221,10 @@ void FramePanel::placePatternGroup() {
 void FramePanel::placeOuterLineGroup() {
     m_outerLine.setGeometry(10, 256, 100, RowHeight);
     name(m_outerLine, "Radio_color", "Outer Line");
-    placeCaption(m_lineWidthCaption, m_lineWidth, 10, 282, 65, 50);
+    placeCaption(m_lineWidthCaption, m_lineWidth, 10, 282, 80, 60);
     setUpBox(m_lineWidth, FramePanelModel::kLineWidthMin, FramePanelModel::kLineWidthMax, 1, 3);
     name(m_lineWidth, "LabeledEdit16", "Line Width:");
-    placeCaption(m_frameWidthCaption, m_frameWidth, 128, 282, 62, 50);
+    placeCaption(m_frameWidthCaption, m_frameWidth, 10, 306, 80, 60);
     setUpBox(m_frameWidth, 0, FramePanelModel::kFrameWidthMax, FramePanelModel::kFrameWidthStep, 0);
     name(m_frameWidth, "LabeledEdit17", "Frame Width:");
 
@@ -232,13 +233,13 @@ void FramePanel::placeOuterLineGroup() {
     for (int i = 0; i < 3; ++i) {
         const QString caption = QString::number(i + 1) + ":";
         auto* label = new QLabel(caption, this);
-        label->setGeometry(10 + 60 * i, 308, 18, RowHeight);
+        label->setGeometry(10 + 60 * i, 332, 18, RowHeight);
         m_lineColourCaptions[std::size_t(i)] = label;
-        lines[std::size_t(i)]->setGeometry(28 + 60 * i, 309, 20, 20);
+        lines[std::size_t(i)]->setGeometry(28 + 60 * i, 333, 20, 20);
         name(*lines[std::size_t(i)], objectNames[i], "Line color " + caption);
     }
-    m_backCaption.setGeometry(10, 334, 70, RowHeight);
-    m_back.setGeometry(80, 335, 20, 20);
+    m_backCaption.setGeometry(10, 362, 70, RowHeight);
+    m_back.setGeometry(80, 363, 20, 20);
     name(m_back, "Shape2", "Back Color:");
 }
 
@@ -302,6 +303,9 @@ void FramePanel::connectControls() {
         const QSignalBlocker blocker(m_alpha);
         m_alpha.setValue(m_model.values().TextureAlpha);
     });
+    // The drag rendered in draft quality; the released bar renders once more in full.
+    connect(&m_alpha, &QSlider::sliderReleased, this,
+            [this] { act([&] { m_editor.RenderPreview(); }); });
     connect(&m_high, &QRadioButton::toggled, this,
             [this](bool high) { act([&] { m_model.setHighQuality(high); }); });
 
