@@ -65,6 +65,9 @@ TEST_F(FramePanelTest, DefaultsAreThoseOfTheRecord) {
     EXPECT_EQ(frame.SelectedPattern(), -1);
     EXPECT_EQ(frame.PanelLoadedPattern(), -1);
     EXPECT_EQ(frame.textureAlphaPercent(), 100);
+    // Nothing is read yet, so nothing is known to be missing.
+    EXPECT_TRUE(frame.textureAvailable());
+    EXPECT_TRUE(frame.patternAvailable());
 }
 
 TEST_F(FramePanelTest, EmptiedOrWrongBoxesTakeTheirReplacement) {

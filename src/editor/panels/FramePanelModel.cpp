@@ -52,6 +52,7 @@ void FramePanelModel::loadCollections(const std::string& patternFolder,
                                       const std::string& textureFolder,
                                       imagelist::ProgressSink& progress) {
     m_collections.load(patternFolder, textureFolder, progress);
+    m_collectionsRead = true;
     if (!textureAvailable()) {
         m_values.Texture = 0;
         m_values.OuterLine = 1;

@@ -47,8 +47,14 @@ public:
     void loadCollections(const std::string& patternFolder, const std::string& textureFolder,
                          imagelist::ProgressSink& progress);
     const FrameCollections& collections() const { return m_collections; }
-    bool textureAvailable() const { return !m_collections.textures().empty(); }
-    bool patternAvailable() const { return !m_collections.patterns().empty(); }
+    // Until the collections are read the switches stay as the panel starts; a list
+    // read empty takes its switch away.
+    bool textureAvailable() const {
+        return !m_collectionsRead || !m_collections.textures().empty();
+    }
+    bool patternAvailable() const {
+        return !m_collectionsRead || !m_collections.patterns().empty();
+    }
 
     // The panel's messages ("Texture inexist." ...), shown by the window.
     std::function<void(const std::string&)> showMessage;
@@ -137,6 +143,7 @@ private:
 
     EditorModel& m_editor;
     FrameCollections m_collections;
+    bool m_collectionsRead = false;
     TFrameSettings m_values;
     int m_textureChoice = -1;
     int m_selectedPattern = -1;
