@@ -36,6 +36,7 @@ Program::Program()
     m_output->attachSure(m_sure.get());
     m_output->setLayerStack(&m_editor->model().layerStack());
     m_editor->attachOutput(m_output.get());
+    m_editor->attachProgress(m_progress.get());
     QObject::connect(m_form1.get(), &TForm1::editorRequested, [this] { openEditor(); });
     QObject::connect(m_editor.get(), &Tmain2::closed, [this] { editorClosed(); });
     // The watch ends with the main window: nothing draws in draft quality after it.

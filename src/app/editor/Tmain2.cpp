@@ -96,6 +96,13 @@ Tmain2::Tmain2(editor::ProgramState& state, imagelist::ImageList& list,
 
     m_model.repaintCanvas = [this] { m_canvas.refresh(); };
     m_model.repaintStrip = [this] { m_strip.update(); };
+    m_framePanel = std::make_unique<FramePanel>(m_model, &panelSlot(lkFrame));
+    m_framePanel->setMessageSink([this](const QString& message) {
+        // Every render of a frame whose file is gone says so; one dialog at a time.
+        if (m_sure && !m_sure->isVisible()) {
+            m_sure->ask(*this, OkOnly, message);
+        }
+    });
     showTab(m_model.CurrentTab());
 }
 
@@ -152,6 +159,9 @@ void Tmain2::open(QPoint topLeft) {
     const bool first = m_model.FirstActivation();
     if (first) {
         m_canvas.firstActivation();
+    }
+    if (m_progress) {
+        m_framePanel->loadCollections(*m_progress, *this);
     }
     editor::Activation activation;
     try {

@@ -7,6 +7,7 @@
 #include "app/widgets/TKvoButton.h"
 #include "app/widgets/TKvoImage.h"
 #include "editor/EditorModel.h"
+#include "panels/FramePanel.h"
 
 #include <QLabel>
 #include <QScrollBar>
@@ -18,6 +19,7 @@ namespace lumigraf {
 
 class Tsure_Form;
 class TRUN_FORM;
+class Tprogress_form;
 
 // The editor window: the tabs with their panel places, the preview canvas with its
 // toolbar and bars, the thumbnail strip and the Run button, drawn over the model of
@@ -36,6 +38,8 @@ public:
 
     void attachSure(Tsure_Form* sure) { m_sure = sure; }
     void attachOutput(TRUN_FORM* output) { m_output = output; }
+    // The progress window the first activation reads the frame collections with.
+    void attachProgress(Tprogress_form* progress) { m_progress = progress; }
 
     editor::EditorModel& model() { return m_model; }
     EditorCanvas& canvas() { return m_canvas; }
@@ -46,6 +50,7 @@ public:
     TKvoImage& toolButton(Tool tool) { return *m_tools[static_cast<std::size_t>(tool)]; }
     TKvoImage& runButton() { return m_runButton; }
     TKvoButton& closeButton() { return m_close; }
+    FramePanel& framePanel() { return *m_framePanel; }
 
     // Shows the window with its top-left at topLeft and activates the editor.
     void open(QPoint topLeft);
@@ -73,6 +78,7 @@ private:
     editor::EditorModel m_model;
     Tsure_Form* m_sure = nullptr;
     TRUN_FORM* m_output = nullptr;
+    Tprogress_form* m_progress = nullptr;
     SpriteSheet m_tabSheet;  // editor_tabs
     SpriteSheet m_toolSheet; // editor_toolbar
     SpriteSheet m_runSheet;  // editor_run
@@ -91,6 +97,7 @@ private:
     TKvoButton m_minimise{this};
     TKvoButton m_close{this};
     QLabel m_tip{this};
+    std::unique_ptr<FramePanel> m_framePanel; // in its slot, gone before the model
 };
 
 } // namespace lumigraf
