@@ -39,7 +39,8 @@ int main(int argc, char* argv[]) {
     }
     int failures = 0;
     for (const auto& group : {artgen::mainWindowArtwork(), artgen::dialogArtwork(),
-                              artgen::splashAndAboutArtwork(), artgen::editorArtwork()}) {
+                              artgen::splashAndAboutArtwork(), artgen::editorArtwork(),
+                              artgen::textArtwork()}) {
         for (const artgen::Picture& picture : group) {
             const QString path = folder.filePath(picture.name + ".png");
             // Opaque pictures are stored without alpha: smaller, and the windows draw
