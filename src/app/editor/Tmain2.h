@@ -7,6 +7,7 @@
 #include "app/widgets/TKvoButton.h"
 #include "app/widgets/TKvoImage.h"
 #include "editor/EditorModel.h"
+#include "panels/TextEditing.h"
 
 #include <QLabel>
 #include <QScrollBar>
@@ -44,6 +45,8 @@ public:
     TKvoImage& toolButton(Tool tool) { return *m_tools[static_cast<std::size_t>(tool)]; }
     TKvoImage& runButton() { return m_runButton; }
     TKvoButton& closeButton() { return m_close; }
+    // The text panel and the text settings dialog.
+    TextEditing& textEditing() { return *m_text; }
 
     // Shows the window with its top-left at topLeft and activates the editor.
     void open(QPoint topLeft);
@@ -88,6 +91,7 @@ private:
     TKvoButton m_minimise{this};
     TKvoButton m_close{this};
     QLabel m_tip{this};
+    std::unique_ptr<TextEditing> m_text;
 };
 
 } // namespace lumigraf
