@@ -1,6 +1,7 @@
 // The text panel and the text settings dialog inside the editor window.
 #include "app/Program.h"
 #include "app/TForm1.h"
+#include "app/dialogs/Tsure_Form.h"
 #include "app/editor/Tmain2.h"
 #include "layers/TextLayer.h"
 
@@ -8,6 +9,7 @@
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using namespace lumigraf;
 
@@ -168,6 +170,34 @@ private slots:
         QVERIFY(qAbs(panel.yBox().text().toDouble() - size.height / 2.0 / 360 * 100) < 1e-4);
     }
 
+    void aClearedPositionSaysSoAndANumbersStartWaits() {
+        openEditor();
+        TextPanel& panel = text().panel();
+        QString message;
+        int mode = -1;
+        QTimer::singleShot(0, [&] {
+            Tsure_Form& sure = m_program->sureDialog();
+            QVERIFY(sure.isVisible());
+            mode = sure.state().SureMode;
+            message = sure.state().SureMessage;
+            sure.button(SureButton::Ok).invoke();
+        });
+        panel.xBox().setFocus();
+        panel.xBox().selectAll();
+        QTest::keyClick(&panel.xBox(), Qt::Key_Delete);
+        QCOMPARE(mode, 1);
+        QCOMPARE(message, QString("         That place can only be digit."));
+        QCOMPARE(panel.xBox().text(), QString("90"));
+        QCOMPARE(model().TextPanelCenter().x, 0.9);
+
+        // A minus sign alone is the start of a number, not a mistake.
+        panel.yBox().setFocus();
+        panel.yBox().selectAll();
+        QTest::keyClicks(&panel.yBox(), "-20");
+        QCOMPARE(panel.yBox().text(), QString("-20"));
+        QCOMPARE(model().TextPanelCenter().y, -0.2);
+    }
+
     void tilingEnablesTheSpacingAndMovesTheCentre() {
         openEditor();
         TextPanel& panel = text().panel();
@@ -188,6 +218,18 @@ private slots:
         QCOMPARE(panel.alphaBox().value(), 50);
         click(panel.alphaBar(), Qt::RightButton);
         QCOMPARE(panel.alphaBar().value(), 128);
+    }
+
+    void screenshot() {
+        const QByteArray folder = qgetenv("LUMIGRAF_GRAB_DIR");
+        if (folder.isEmpty()) {
+            QSKIP("set LUMIGRAF_GRAB_DIR to keep pictures of the panel and the dialog");
+        }
+        openEditor();
+        const QString into = QString::fromLocal8Bit(folder);
+        QVERIFY(editor().grab().save(into + "/text_panel.png"));
+        text().showDialog();
+        QVERIFY(text().dialog().grab().save(into + "/text_settings.png"));
     }
 
 private:

@@ -92,6 +92,7 @@ Tadd_text_setup_form::Tadd_text_setup_form(editor::TextSettingsModel& model, QWi
     m_ok.setObjectName("OK_button");
     m_ok.setAccessibleName("OK");
     m_ok.setSheet(m_buttonSheet, 1);
+    m_ok.resetPicture();
     m_ok.move(230, 404);
     connect(&m_ok, &TKvoImage::triggered, this, [this] {
         hide();
@@ -229,6 +230,7 @@ void Tadd_text_setup_form::placeSizes() {
     m_lockRatio.setObjectName("CheckBox1");
     m_lockRatio.setAccessibleName("Lock Ratio.");
     m_lockRatio.setGeometry(190, 226, 110, 20);
+    makeOverlayLabel(m_lockRatio);
     m_lockRatio.hide();
     connect(&m_lockRatio, &QCheckBox::clicked, this,
             [this](bool on) { handle([this, on] { m_model.setLockRatio(on); }); });
@@ -297,6 +299,7 @@ void Tadd_text_setup_form::placeShadow() {
     m_shadow.setObjectName("CheckBox14");
     m_shadow.setAccessibleName("Shadow");
     m_shadow.setGeometry(16, 324, 80, 22);
+    makeOverlayLabel(m_shadow);
     connect(&m_shadow, &QCheckBox::clicked, this,
             [this](bool on) { handle([this, on] { m_model.setShadow(on); }); });
     makeOverlayLabel(m_distanceLabel);
@@ -326,6 +329,7 @@ void Tadd_text_setup_form::placeShadow() {
     m_backgroundBox.setObjectName("CheckBox11");
     m_backgroundBox.setAccessibleName("Background");
     m_backgroundBox.setGeometry(16, 386, 100, 22);
+    makeOverlayLabel(m_backgroundBox);
     connect(&m_backgroundBox, &QCheckBox::clicked, this,
             [this](bool on) { handle([this, on] { m_model.setBackground(on); }); });
     swatch(m_backgroundColour, "Shape13", "Background colour", {120, 385});

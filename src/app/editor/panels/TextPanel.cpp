@@ -106,6 +106,7 @@ void TextPanel::placeControls() {
     m_setup.setAccessibleName("Text Setup");
     m_setup.setToolTip("Text Setup");
     m_setup.setSheet(m_buttonSheet, 0);
+    m_setup.resetPicture();
     m_setup.move(148, 8);
     connect(&m_setup, &TKvoImage::triggered, this, &TextPanel::setupRequested);
 
@@ -176,13 +177,14 @@ void TextPanel::placeControls() {
 
     m_autoResize.setObjectName("CheckBox4");
     m_autoResize.setAccessibleName("Auto resize text to adapt all of images.");
-    m_autoResize.setGeometry(9, 336, 18, 18);
+    m_autoResize.setGeometry(9, 332, 18, 18);
     connect(&m_autoResize, &QCheckBox::clicked, this, [this](bool checked) {
         handle([this, checked] { m_model.autoResizeClicked(checked); });
     });
     m_autoResizeCaption.setObjectName("Label9");
     makeOverlayLabel(m_autoResizeCaption);
-    m_autoResizeCaption.setGeometry(27, 336, 212, 18);
+    m_autoResizeCaption.setWordWrap(true);
+    m_autoResizeCaption.setGeometry(27, 330, 206, 30);
     connect(&m_autoResizeCaption, &ClickLabel::pressed, this, [this] {
         const bool checked = !m_autoResize.isChecked();
         handle([this, checked] { m_model.autoResizeClicked(checked); });
@@ -192,6 +194,7 @@ void TextPanel::placeControls() {
     m_ok.setAccessibleName("OK");
     m_ok.setToolTip("Add the text to the picture");
     m_ok.setSheet(m_buttonSheet, 1);
+    m_ok.resetPicture();
     m_ok.move(142, 361);
     connect(&m_ok, &TKvoImage::triggered, this,
             [this] { handle([this] { m_model.okPressed(); }); });
@@ -205,6 +208,7 @@ void TextPanel::placeAnchors() {
         button->setAccessibleName(b.caption);
         button->setToolTip(b.caption);
         button->setSheet(m_anchorSheet, b.sheetRow);
+        button->resetPicture();
         button->move(CompassPlace + QPoint(b.column * CompassStep, b.row * CompassStep));
         const TAnchor anchor = b.anchor;
         connect(button.get(), &TKvoImage::triggered, this, [this, anchor] {
