@@ -125,14 +125,26 @@ TEST_F(TextPanelTest, AnchorsPutTheTextFlushAndTheBoxesShowTheCentre) {
         EXPECT_EQ(text.yText(), decimalText(expected.y * 100));
         EXPECT_EQ(model.TextAnchor(), anchor);
     }
-    // A 200-pixel-wide text box on an 800-pixel-wide picture, to the right.
-    EXPECT_EQ(decimalText(anchorCentre(anRight, 800, 400, 200, 50).x * 100), "87.5");
     // The right button chooses nothing.
     text.anchorPressed(anLeft, MouseButton::Right);
     EXPECT_EQ(model.TextAnchor(), anRightDown);
     // Typing a position keeps the anchor.
     text.xEdited("10");
     EXPECT_EQ(model.TextAnchor(), anRightDown);
+}
+
+TEST_F(TextPanelTest, TheRightAnchorPutsA200PixelBoxAt87AndAHalfPercent) {
+    TTextLayer& layer = commitText();
+    // Stretched to a quarter of the 800-pixel-wide picture: 200 pixels.
+    layer.Settings.AutoResize = 1;
+    layer.Settings.AutoWidthRatio = 0.25;
+    layer.Settings.AutoAspect = 0.25;
+    model.RenderPreview();
+    ASSERT_EQ(model.LastTextSize(), (BitmapSize{200, 50}));
+    text.anchorPressed(anRight, MouseButton::Left);
+    EXPECT_EQ(text.xText(), "87.5");
+    EXPECT_EQ(text.yText(), "50");
+    EXPECT_DOUBLE_EQ(layer.Settings.CenterX, 0.875);
 }
 
 TEST_F(TextPanelTest, TickingAutoResizeTakesTheTextsSizeAsItsShareOfThePicture) {
