@@ -154,8 +154,8 @@ TEST_F(TextPanelTest, TickingAutoResizeTakesTheTextsSizeAsItsShareOfThePicture) 
     const BitmapSize drawn = model.LastTextSize();
     ASSERT_GT(drawn.width, 0);
     text.autoResizeClicked(true);
-    EXPECT_DOUBLE_EQ(text.autoWidthRatio(), drawn.width / 800.0);
-    EXPECT_DOUBLE_EQ(text.autoAspect(), double(drawn.height) / drawn.width);
+    EXPECT_DOUBLE_EQ(text.TextAutoWidthRatio(), drawn.width / 800.0);
+    EXPECT_DOUBLE_EQ(text.TextAutoAspect(), double(drawn.height) / drawn.width);
     EXPECT_EQ(layer.Settings.AutoResize, 1);
     EXPECT_DOUBLE_EQ(layer.Settings.AutoWidthRatio, drawn.width / 800.0);
     EXPECT_EQ(model.LastTextSize(), drawn);
@@ -223,7 +223,7 @@ TEST_F(TextPanelTest, TheCommitMappingTakesThePanelAndTheDialog) {
     dialog.textColourChosen(0x00FF00);
     dialog.setLockRatio(true);
     text.autoResizeClicked(true);
-    ASSERT_GT(text.autoWidthRatio(), 0);
+    ASSERT_GT(text.TextAutoWidthRatio(), 0);
 
     const TTextLayer& layer = commitText();
     const TTextSettings& s = layer.Settings;
@@ -252,8 +252,8 @@ TEST_F(TextPanelTest, TheCommitMappingTakesThePanelAndTheDialog) {
     EXPECT_EQ(s.Background, 1);
     EXPECT_EQ(s.BackgroundColor, 0x654321u);
     EXPECT_EQ(s.AutoResize, 1);
-    EXPECT_DOUBLE_EQ(s.AutoWidthRatio, text.autoWidthRatio());
-    EXPECT_DOUBLE_EQ(s.AutoAspect, text.autoAspect());
+    EXPECT_DOUBLE_EQ(s.AutoWidthRatio, text.TextAutoWidthRatio());
+    EXPECT_DOUBLE_EQ(s.AutoAspect, text.TextAutoAspect());
 }
 
 TEST_F(TextPanelTest, AnEmptyTextBoxAddsNothing) {
@@ -322,15 +322,15 @@ TEST_F(TextPanelTest, LoadingALayerShowsItInThePanelAndTheDialog) {
 
 TEST_F(TextPanelTest, TheFirstActivationCapturesTheAutoResizeFigures) {
     EXPECT_TRUE(text.autoResize());
-    EXPECT_EQ(text.autoWidthRatio(), 0);
+    EXPECT_EQ(text.TextAutoWidthRatio(), 0);
     model.activate();
-    EXPECT_GT(text.autoWidthRatio(), 0);
-    EXPECT_EQ(text.autoWidthRatio(), model.LastTextSize().width / 800.0);
+    EXPECT_GT(text.TextAutoWidthRatio(), 0);
+    EXPECT_EQ(text.TextAutoWidthRatio(), model.LastTextSize().width / 800.0);
     // Later activations keep them.
-    const double ratio = text.autoWidthRatio();
+    const double ratio = text.TextAutoWidthRatio();
     model.close();
     model.activate();
-    EXPECT_EQ(text.autoWidthRatio(), ratio);
+    EXPECT_EQ(text.TextAutoWidthRatio(), ratio);
 }
 
 // One design composed in the editor and by the command line gives the same pixels:

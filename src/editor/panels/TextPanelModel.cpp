@@ -164,10 +164,10 @@ void TextPanelModel::autoResizeClicked(bool checked) {
         const BitmapSize size = m_editor.LastTextSize();
         const int pictureWidth = m_editor.SourcePicture().width();
         if (pictureWidth > 0 && size.width > 0) {
-            m_autoWidthRatio = double(size.width) / pictureWidth;
-            m_autoAspect = double(size.height) / size.width;
-            const double ratio = m_autoWidthRatio;
-            const double heightShare = m_autoAspect;
+            m_TextAutoWidthRatio = double(size.width) / pictureWidth;
+            m_TextAutoAspect = double(size.height) / size.width;
+            const double ratio = m_TextAutoWidthRatio;
+            const double heightShare = m_TextAutoAspect;
             changeLayer([ratio, heightShare](TTextSettings& s) {
                 s.AutoWidthRatio = ratio;
                 s.AutoAspect = heightShare;
@@ -208,14 +208,14 @@ std::unique_ptr<TLayer> TextPanelModel::makeLayer() const {
     s.Tile = m_tiling ? 1 : 0;
     s.TileSpacing = m_spacing;
     // Until a first render gave the figures, the text keeps its own size.
-    s.AutoResize = m_autoResize && m_autoWidthRatio > 0 ? 1 : 0;
-    s.AutoWidthRatio = m_autoWidthRatio;
-    s.AutoAspect = m_autoAspect;
+    s.AutoResize = m_autoResize && m_TextAutoWidthRatio > 0 ? 1 : 0;
+    s.AutoWidthRatio = m_TextAutoWidthRatio;
+    s.AutoAspect = m_TextAutoAspect;
     return layer;
 }
 
 bool TextPanelModel::editorOpened() {
-    if (!m_autoResize || m_autoWidthRatio != 0) {
+    if (!m_autoResize || m_TextAutoWidthRatio != 0) {
         return true;
     }
     refreshAutoResize();

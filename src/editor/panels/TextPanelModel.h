@@ -39,8 +39,8 @@ public:
     std::string xText() const;
     std::string yText() const;
     bool autoResize() const { return m_autoResize; } // CheckBox4
-    double autoWidthRatio() const { return m_autoWidthRatio; }
-    double autoAspect() const { return m_autoAspect; }
+    double TextAutoWidthRatio() const { return m_TextAutoWidthRatio; }
+    double TextAutoAspect() const { return m_TextAutoAspect; }
 
     // --- Handlers -------------------------------------------------------------------
     void memoChanged(const std::vector<std::string>& lines);
@@ -82,8 +82,8 @@ private:
     std::string m_xText = "50";
     std::string m_yText = "50";
     bool m_autoResize = true;
-    double m_autoWidthRatio = 0;
-    double m_autoAspect = 0;
+    double m_TextAutoWidthRatio = 0;
+    double m_TextAutoAspect = 0;
 };
 
 } // namespace lumigraf::editor
