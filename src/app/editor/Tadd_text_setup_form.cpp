@@ -412,11 +412,10 @@ void Tadd_text_setup_form::showValues() {
     {
         const QSignalBlocker blocker(m_fonts);
         const int index = m_fonts.findText(QString::fromStdString(v.fontName));
-        if (index >= 0) {
-            m_fonts.setCurrentIndex(index);
-        } else {
-            m_fonts.setEditText(QString::fromStdString(v.fontName));
-        }
+        // A face this machine lacks (from a template) is shown by name; the text is
+        // drawn with the closest installed one.
+        m_fonts.setPlaceholderText(QString::fromStdString(v.fontName));
+        m_fonts.setCurrentIndex(index);
     }
     if (m_sizes.currentText() != QString::fromStdString(v.sizeText)) {
         const QSignalBlocker blocker(m_sizes);
