@@ -16,5 +16,6 @@ std::vector<Picture> dialogArtwork();
 std::vector<Picture> splashAndAboutArtwork();
 std::vector<Picture> editorArtwork();
 std::vector<Picture> outputArtwork();
+std::vector<Picture> textArtwork();
 
 } // namespace artgen

@@ -94,7 +94,16 @@ Tmain2::Tmain2(editor::ProgramState& state, imagelist::ImageList& list,
     m_tip.move(16, 580);
     m_tip.adjustSize();
 
-    m_model.repaintCanvas = [this] { m_canvas.refresh(); };
+    m_text = std::make_unique<TextEditing>(m_model, panelSlot(lkText), *this);
+    m_text->panelModel().message = [this](const std::string& text) {
+        if (m_sure) {
+            m_sure->ask(*this, OkOnly, QString::fromStdString(text));
+        }
+    };
+    m_model.repaintCanvas = [this] {
+        m_canvas.refresh();
+        m_text->showValues();
+    };
     m_model.repaintStrip = [this] { m_strip.update(); };
     m_framePanel = std::make_unique<FramePanel>(m_model, &panelSlot(lkFrame));
     m_framePanel->setMessageSink([this](const QString& message) {
@@ -289,6 +298,7 @@ void Tmain2::closeEvent(QCloseEvent* event) {
         return;
     }
     m_model.close();
+    m_text->editorClosed();
     m_canvas.showArrow();
     hide();
     emit closed();

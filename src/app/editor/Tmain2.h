@@ -8,6 +8,7 @@
 #include "app/widgets/TKvoImage.h"
 #include "editor/EditorModel.h"
 #include "panels/FramePanel.h"
+#include "panels/TextEditing.h"
 
 #include <QLabel>
 #include <QScrollBar>
@@ -51,6 +52,8 @@ public:
     TKvoImage& runButton() { return m_runButton; }
     TKvoButton& closeButton() { return m_close; }
     FramePanel& framePanel() { return *m_framePanel; }
+    // The text panel and the text settings dialog.
+    TextEditing& textEditing() { return *m_text; }
 
     // Shows the window with its top-left at topLeft and activates the editor.
     void open(QPoint topLeft);
@@ -98,6 +101,7 @@ private:
     TKvoButton m_close{this};
     QLabel m_tip{this};
     std::unique_ptr<FramePanel> m_framePanel; // in its slot, gone before the model
+    std::unique_ptr<TextEditing> m_text;
 };
 
 } // namespace lumigraf
