@@ -95,12 +95,37 @@ Tmain2::Tmain2(editor::ProgramState& state, imagelist::ImageList& list,
 
     m_model.repaintCanvas = [this] { m_canvas.refresh(); };
     m_model.repaintStrip = [this] { m_strip.update(); };
+    placeLayers(state);
     showTab(m_model.CurrentTab());
+}
+
+void Tmain2::placeLayers(editor::ProgramState& state) {
+    m_imagePanel = std::make_unique<ImagePanel>(panelSlot(lkImage), m_model);
+    m_layerModel = std::make_unique<editor::LayerListModel>(m_model);
+    m_layerModel->program = &state;
+    m_layerModel->showTab = [this](TLayerKind kind) { tabReleased(kind, Qt::LeftButton); };
+    m_layerList = std::make_unique<LayerList>(this, *m_layerModel);
+    m_layerModel->repaint = [this] { m_layerList->update(); };
+    m_layerButtons = std::make_unique<LayerButtons>(*this, *m_layerList);
+    m_layerButtons->sure = m_sure;
+    // A panel's OK added a layer: the list shows and selects its row.
+    m_model.layerRowSelected = [this](int) {
+        m_layerModel->show();
+        m_layerList->refresh();
+        m_layerList->setFocus();
+    };
+    m_imagePanel->model().layerPictureChanged = [this] { m_layerList->update(); };
+    // Crop rows show the composed size, which each render may change.
+    m_model.repaintCanvas = [this] {
+        m_canvas.refresh();
+        m_layerList->update();
+    };
 }
 
 Tmain2::~Tmain2() {
     m_model.repaintCanvas = nullptr;
     m_model.repaintStrip = nullptr;
+    m_model.layerRowSelected = nullptr;
 }
 
 void Tmain2::placeTabs() {

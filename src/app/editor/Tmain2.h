@@ -2,11 +2,14 @@
 
 #include "EditorCanvas.h"
 #include "EditorTab.h"
+#include "LayerList.h"
 #include "StripBox.h"
 #include "app/widgets/BackgroundPicture.h"
 #include "app/widgets/TKvoButton.h"
 #include "app/widgets/TKvoImage.h"
 #include "editor/EditorModel.h"
+#include "editor/panels/LayerListModel.h"
+#include "panels/ImagePanel.h"
 
 #include <QLabel>
 #include <QScrollBar>
@@ -33,7 +36,10 @@ public:
            QWidget* parent = nullptr);
     ~Tmain2() override;
 
-    void attachSure(Tsure_Form* sure) { m_sure = sure; }
+    void attachSure(Tsure_Form* sure) {
+        m_sure = sure;
+        m_layerButtons->sure = sure;
+    }
 
     editor::EditorModel& model() { return m_model; }
     EditorCanvas& canvas() { return m_canvas; }
@@ -44,6 +50,9 @@ public:
     TKvoImage& toolButton(Tool tool) { return *m_tools[static_cast<std::size_t>(tool)]; }
     TKvoImage& runButton() { return m_runButton; }
     TKvoButton& closeButton() { return m_close; }
+    ImagePanel& imagePanel() { return *m_imagePanel; }
+    LayerList& layerList() { return *m_layerList; }
+    LayerButtons& layerButtons() { return *m_layerButtons; }
 
     // Shows the window with its top-left at topLeft and activates the editor.
     void open(QPoint topLeft);
@@ -67,6 +76,7 @@ private:
     void pictureChanged();
     void showFullScreen();
     void run();
+    void placeLayers(editor::ProgramState& state);
 
     editor::EditorModel m_model;
     Tsure_Form* m_sure = nullptr;
@@ -88,6 +98,10 @@ private:
     TKvoButton m_minimise{this};
     TKvoButton m_close{this};
     QLabel m_tip{this};
+    std::unique_ptr<ImagePanel> m_imagePanel;
+    std::unique_ptr<editor::LayerListModel> m_layerModel;
+    std::unique_ptr<LayerList> m_layerList;
+    std::unique_ptr<LayerButtons> m_layerButtons;
 };
 
 } // namespace lumigraf
