@@ -170,6 +170,35 @@ private slots:
         QCOMPARE(model().selectedRow(), 0);
     }
 
+    void aDoubleClickTogglesTheLayerOnce_data() {
+        QTest::addColumn<int>("x");
+        QTest::newRow("eye box") << 20;
+        QTest::newRow("caption") << 100;
+    }
+
+    void aDoubleClickTogglesTheLayerOnce() {
+        QFETCH(int, x);
+        openEditor();
+        click(button(LayerButtons::AddText));
+        QTest::mouseDClick(&list(), Qt::LeftButton, {}, QPoint(x, 20));
+        QVERIFY(!model().layerStack()[0]->Enabled);
+        QVERIFY(!model().PointerPressed());
+    }
+
+    void pressingATabSelectsItsLastLayerAndLoadsIt() {
+        openEditor();
+        click(editor().tab(lkImage));
+        panel().alphaBar().setValue(40);
+        click(panel().okButton());
+        click(button(LayerButtons::AddText));
+        QCOMPARE(model().selectedRow(), 1);
+        static_cast<TImageLayer&>(*model().layerStack()[0]).Settings.Alpha = 200;
+        click(editor().tab(lkImage));
+        QCOMPARE(model().selectedRow(), 0);
+        QCOMPARE(selectedAccessibleRow(list()), 0);
+        QCOMPARE(panel().alphaBar().value(), 200);
+    }
+
     void deletingTheLastLayerKeepsTheListVisible() {
         openEditor();
         click(button(LayerButtons::AddText));

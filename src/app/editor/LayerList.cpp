@@ -177,12 +177,12 @@ void LayerList::mouseReleaseEvent(QMouseEvent* event) {
     }
 }
 
-// The second click of a double click: its press, then the double click.
+// Qt delivers the second click's press on its own before the double click, so the
+// eye box is toggled by both presses and then by the double click.
 void LayerList::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) {
         return;
     }
-    mousePressEvent(event);
     m_model.doubleClick();
     update();
 }

@@ -108,9 +108,11 @@ void Tmain2::placeLayers(editor::ProgramState& state) {
     m_layerModel->repaint = [this] { m_layerList->update(); };
     m_layerButtons = std::make_unique<LayerButtons>(*this, *m_layerList);
     m_layerButtons->sure = m_sure;
-    // A panel's OK added a layer: the list shows and selects its row.
-    m_model.layerRowSelected = [this](int) {
+    // A panel's OK added a layer, or a tab press chose its kind's last layer: the
+    // list shows and selects the row, whose layer goes into its panel.
+    m_model.layerRowSelected = [this](int row) {
         m_layerModel->show();
+        m_layerModel->selectRow(row);
         m_layerList->refresh();
         m_layerList->setFocus();
     };

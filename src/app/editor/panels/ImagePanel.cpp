@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
+#include <algorithm>
 
 namespace lumigraf {
 
@@ -49,7 +50,10 @@ constexpr std::array<AnchorButton, ImagePanel::kAnchorCount> AnchorButtons{{
 
 // The fit of a picture into a box keeping its proportions, centred.
 QRect fitted(QSize picture, QRect box) {
-    const QSize size = picture.scaled(box.size(), Qt::KeepAspectRatio);
+    const double scale =
+        std::min(double(box.width()) / picture.width(), double(box.height()) / picture.height());
+    const QSize size(std::max(1, qRound(picture.width() * scale)),
+                     std::max(1, qRound(picture.height() * scale)));
     return QRect(box.topLeft() +
                      QPoint((box.width() - size.width()) / 2, (box.height() - size.height()) / 2),
                  size);
