@@ -162,6 +162,20 @@ TEST_F(LayerTemplateTest, AFileThatDoesNotReadWholeLeavesTheStack) {
     }
 }
 
+TEST_F(LayerTemplateTest, TheRecordsFontIndexWinsOverItsCopy) {
+    fillStack();
+    const std::string path = dir.file("font.WTL");
+    layers.saveTemplateFile(path);
+    std::vector<std::uint8_t> bytes = bytesOf(path);
+    // Header, count, kind, record size, the record, then the copy of FontIndex.
+    const std::size_t copy = kTemplateHeaderSize + 12 + sizeof(TTextSettings);
+    ASSERT_EQ(bytes.at(copy), 3);
+    bytes[copy] = 9;
+    writeBytes(path, bytes);
+    layers.openTemplateFile(path);
+    EXPECT_EQ(static_cast<const TTextLayer&>(*model.layerStack()[0]).Settings.FontIndex, 3);
+}
+
 TEST_F(LayerTemplateTest, PathsIntoTheProgramsFoldersMoveToThisProgram) {
     auto image = redStamp(4, 4);
     image->FileName = "/opt/elsewhere/Example/Logos/a.png";
