@@ -293,6 +293,30 @@ private slots:
         QCOMPARE(x.text(), QString("0"));
     }
 
+    void theImagePanelsCaptionAndAnchorsAct() {
+        openEditor();
+        click(editor().tab(lkImage));
+        QCheckBox& autoResize = panel().autoResizeCheck();
+        QVERIFY(autoResize.isChecked());
+        QWidget* caption = panel().findChild<QWidget*>("Label10");
+        QVERIFY(caption);
+        click(*caption);
+        QVERIFY(!autoResize.isChecked());
+        QVERIFY(!panel().model().autoResize());
+
+        click(panel().anchorButton(anCenter));
+        QCOMPARE(model().ImageAnchor(), anCenter);
+        QCOMPARE(panel().positionBox(Axis::X).text(), QString("50"));
+        click(panel().anchorButton(anLeftUp));
+        QCOMPARE(model().ImageAnchor(), anLeftUp);
+        QVERIFY(panel().positionBox(Axis::X).text().toDouble() < 50);
+
+        panel().lockCheck().setChecked(false);
+        panel().widthBar().setValue(300);
+        QCOMPARE(panel().heightBar().value(), 100);
+        QCOMPARE(panel().factorBox(Axis::Y).text(), QString("1"));
+    }
+
 private:
     QTemporaryDir m_dir;
     std::unique_ptr<Program> m_program;

@@ -98,6 +98,8 @@ public:
     // --- LayerPanel -------------------------------------------------------------------
     std::unique_ptr<TLayer> makeLayer() const override;
     bool tabChosen() override;
+    // The working picture went back to the originals: the preview shows them.
+    void pictureLoaded() override { notify(); }
     void loadLayer(const TLayer& layer) override;
 
 private:
