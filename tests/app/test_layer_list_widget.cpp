@@ -121,6 +121,8 @@ private slots:
         TKvoImage& shown = button(which);
         QCOMPARE(shown.objectName(), name);
         QCOMPARE(shown.geometry(), QRect(x, 447, 22, 22));
+        // The window's background has no picture of them: they show their own.
+        QVERIFY(!shown.picture().isNull());
         QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&shown);
         QCOMPARE(face->text(QAccessible::Name), hint);
         QCOMPARE(face->role(), QAccessible::Button);
@@ -199,6 +201,17 @@ private slots:
         QCOMPARE(panel().alphaBar().value(), 200);
     }
 
+    void aRowShowsItsIconsOnTheListsGrey() {
+        openEditor();
+        click(button(LayerButtons::AddText));
+        click(button(LayerButtons::AddText));
+        const QImage shown = list().grab().toImage();
+        // The first row, not selected: its eye and kind icons' corners are the list's grey.
+        QCOMPARE(QColor(shown.pixel(10, 11)), QColor(235, 235, 235));
+        QCOMPARE(QColor(shown.pixel(36, 11)), QColor(235, 235, 235));
+        QCOMPARE(QColor(shown.pixel(3, 3)), QColor(235, 235, 235));
+    }
+
     void deletingTheLastLayerKeepsTheListVisible() {
         openEditor();
         click(button(LayerButtons::AddText));
@@ -263,6 +276,10 @@ private slots:
             QWidget* control = panel().findChild<QWidget*>(name);
             QVERIFY2(control, name);
             QVERIFY2(!control->accessibleName().isEmpty(), name);
+        }
+        for (TKvoImage* shown : {&panel().okButton(), &panel().anchorButton(anLeftUp),
+                                 &panel().anchorButton(anCenter)}) {
+            QVERIFY(!shown->picture().isNull());
         }
     }
 

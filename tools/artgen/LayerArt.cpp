@@ -190,27 +190,30 @@ QImage anchorButtons() {
     const QImage background = canvas(QSize(AnchorSide, AnchorSide), Panel);
     std::vector<QPoint> places(9, QPoint(0, 0));
     // Directions as angles, clockwise from up; the centre has none.
-    const double angles[9] = {-45, 0, 45, 90, 135, 180, 225, 270, -1};
-    return makeSheet(background, QSize(AnchorSide, AnchorSide), places,
-                     [&angles](QPainter& painter, const QRectF& cell, int row, State state) {
-                         painter.setRenderHint(QPainter::Antialiasing);
-                         fillRounded(painter, cell.adjusted(0.5, 0.5, -0.5, -0.5), 2,
-                                     faceColour(state), colour(Line));
-                         const QColor ink =
-                             state == State::Normal ? colour(Text) : colour(AccentBright);
-                         painter.setPen(Qt::NoPen);
-                         painter.setBrush(ink);
-                         const QPointF c = cell.center();
-                         if (angles[row] < 0) {
-                             painter.drawEllipse(c, 2.5, 2.5);
-                             return;
-                         }
-                         painter.translate(c);
-                         painter.rotate(angles[row]);
-                         painter.drawPolygon(
-                             QPolygonF({QPointF(0, -4.5), QPointF(3.5, 2.5), QPointF(-3.5, 2.5)}));
-                         painter.resetTransform();
-                     });
+    const double angles[9] = {315, 0, 45, 90, 135, 180, 225, 270, -1};
+    return makeSheet(
+        background, QSize(AnchorSide, AnchorSide), places,
+        [&angles](QPainter& painter, const QRectF& cell, int row, State state) {
+            painter.setRenderHint(QPainter::Antialiasing);
+            fillRounded(painter, cell.adjusted(0.5, 0.5, -0.5, -0.5), 2, faceColour(state),
+                        colour(Line));
+            const QColor ink = state == State::Normal ? colour(Text) : colour(AccentBright);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(ink);
+            const QPointF c = cell.center();
+            if (angles[row] < 0) {
+                painter.drawEllipse(c, 2.5, 2.5);
+                return;
+            }
+            // A stroked arrow reads well in every direction at this size.
+            painter.translate(c);
+            painter.rotate(angles[row]);
+            painter.setPen(strokePen(ink, 1.5));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawLine(QPointF(0, 4), QPointF(0, -4));
+            painter.drawPolyline(QPolygonF({QPointF(-3, -1), QPointF(0, -4), QPointF(3, -1)}));
+            painter.resetTransform();
+        });
 }
 
 // A wide labelled button, four cells (normal, hover, pressed, disabled).

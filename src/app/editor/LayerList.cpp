@@ -127,9 +127,9 @@ void LayerList::drawRow(QPainter& painter, int row, const QRect& r) {
     painter.drawLine(r.left() + 61, r.top() + 7, r.left() + 61, r.top() + 39);
 
     painter.drawImage(r.left() + 9, r.top() + 10,
-                      m_icons.cell(0, layer.Enabled ? OpenEye : ClosedEye));
+                      m_icons.cell(layer.Enabled ? OpenEye : ClosedEye, 0));
     if (layer.Kind >= 0 && layer.Kind < editor::kTabCount) {
-        painter.drawImage(r.left() + 35, r.top() + 10, m_icons.cell(0, layer.Kind));
+        painter.drawImage(r.left() + 35, r.top() + 10, m_icons.cell(layer.Kind, 0));
     }
 
     painter.setPen(Qt::black);
@@ -211,6 +211,8 @@ LayerButtons::LayerButtons(QWidget& window, LayerList& list)
         button = std::make_unique<TKvoImage>(&window);
         button->setObjectName(ButtonName[std::size_t(i)]);
         button->setSheet(m_sheet, ButtonRow[std::size_t(i)]);
+        // The window's background has no picture of these buttons.
+        button->resetPicture();
         button->move(ButtonX[std::size_t(i)], ButtonY);
         button->setToolTip(ButtonHint[std::size_t(i)]);
         button->setAccessibleName(ButtonHint[std::size_t(i)]);

@@ -25,7 +25,7 @@ using Axis = editor::ImagePanelModel::Axis;
 constexpr QSize PanelSize(241, 400);
 constexpr QRect PreviewPlace(9, 38, 124, 81);
 constexpr QSize AnchorCell(14, 14);
-constexpr QPoint AnchorPlace(186, 290);
+constexpr QPoint AnchorPlace(186, 286);
 constexpr QColor PlainFactor(255, 150, 0);
 
 struct AnchorButton {
@@ -172,6 +172,8 @@ void ImagePanel::placeControls() {
     name(m_open, "open_button", "Load Vudizivod Image");
     m_open.setToolTip("Load Vudizivod Image");
     m_open.setSheet(m_openSheet, 0);
+    // The panel's background has no picture of its buttons.
+    m_open.resetPicture();
     m_open.move(111, 7);
 
     name(m_lock, "lock_check", "Lock ratio.");
@@ -230,17 +232,18 @@ void ImagePanel::placeControls() {
     position(m_yCaption, m_y, "EDIT_Y2", 316);
 
     name(m_autoResize, "CheckBox1", " Auto resize watermark to adapt all of images.");
-    m_autoResize.setGeometry(9, 342, 18, 18);
+    m_autoResize.setGeometry(9, 336, 18, 18);
     m_autoResizeCaption.setObjectName("Label10");
     m_autoResizeCaption.setText(" Auto resize watermark to adapt all of images.");
     m_autoResizeCaption.setAccessibleName(m_autoResizeCaption.text());
     m_autoResizeCaption.setWordWrap(true);
-    m_autoResizeCaption.setGeometry(27, 338, 210, 26);
+    m_autoResizeCaption.setGeometry(27, 332, 210, 26);
     makeOverlayLabel(m_autoResizeCaption);
 
     name(m_ok, "ok_button1", "OK");
     m_ok.setToolTip("OK");
     m_ok.setSheet(m_okSheet, 0);
+    m_ok.resetPicture();
     m_ok.move(123, 361);
 }
 
@@ -251,6 +254,7 @@ void ImagePanel::placeAnchors() {
         name(*button, place.name, place.hint);
         button->setToolTip(place.hint);
         button->setSheet(m_anchorSheet, place.sheetRow);
+        button->resetPicture();
         button->move(AnchorPlace + QPoint(place.column * 16, place.row * 16));
         const TAnchor anchor = place.anchor;
         connect(button.get(), &TKvoImage::triggered, this,
