@@ -8,6 +8,7 @@
 #include "layers/ImageLayer.h"
 #include "platform/Error.h"
 
+#include <QAccessible>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -98,6 +99,11 @@ void LayerList::refresh() {
     }
     setVisible(m_model.shown());
     update();
+    // Screen readers ask for the rows again: they may have come, gone or moved.
+    if (QAccessible::isActive()) {
+        QAccessibleEvent reordered(this, QAccessible::ObjectReorder);
+        QAccessible::updateAccessibility(&reordered);
+    }
 }
 
 void LayerList::paintEvent(QPaintEvent*) {
