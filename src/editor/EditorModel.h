@@ -155,6 +155,8 @@ public:
     void chooseAnchor(TLayerKind kind, TAnchor anchor);
     BitmapSize LastTextSize() const { return m_lastTextSize; }
     BitmapSize LastImageSize() const { return m_lastImageSize; }
+    // The image panel's estimate of the watermark's size before it is drawn again.
+    void setLastImageSize(BitmapSize size) { m_lastImageSize = size; }
 
     // The image panel's watermark as loaded (the originals) and as the panel works
     // on it; each picture load puts the working copy back to the originals.

@@ -17,5 +17,6 @@ std::vector<Picture> splashAndAboutArtwork();
 std::vector<Picture> editorArtwork();
 std::vector<Picture> outputArtwork();
 std::vector<Picture> textArtwork();
+std::vector<Picture> layerArtwork();
 
 } // namespace artgen

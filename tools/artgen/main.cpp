@@ -40,7 +40,8 @@ int main(int argc, char* argv[]) {
     int failures = 0;
     for (const auto& group :
          {artgen::mainWindowArtwork(), artgen::dialogArtwork(), artgen::splashAndAboutArtwork(),
-          artgen::editorArtwork(), artgen::outputArtwork(), artgen::textArtwork()}) {
+          artgen::editorArtwork(), artgen::outputArtwork(), artgen::textArtwork(),
+          artgen::layerArtwork()}) {
         for (const artgen::Picture& picture : group) {
             const QString path = folder.filePath(picture.name + ".png");
             // Opaque pictures are stored without alpha: smaller, and the windows draw

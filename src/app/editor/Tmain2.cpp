@@ -100,10 +100,6 @@ Tmain2::Tmain2(editor::ProgramState& state, imagelist::ImageList& list,
             m_sure->ask(*this, OkOnly, QString::fromStdString(text));
         }
     };
-    m_model.repaintCanvas = [this] {
-        m_canvas.refresh();
-        m_text->showValues();
-    };
     m_model.repaintStrip = [this] { m_strip.update(); };
     m_framePanel = std::make_unique<FramePanel>(m_model, &panelSlot(lkFrame));
     m_framePanel->setMessageSink([this](const QString& message) {
@@ -112,12 +108,48 @@ Tmain2::Tmain2(editor::ProgramState& state, imagelist::ImageList& list,
             m_sure->ask(*this, OkOnly, message);
         }
     });
+    placeLayers(state);
     showTab(m_model.CurrentTab());
+}
+
+void Tmain2::placeLayers(editor::ProgramState& state) {
+    m_imagePanel = std::make_unique<ImagePanel>(panelSlot(lkImage), m_model);
+    m_layerModel = std::make_unique<editor::LayerListModel>(m_model);
+    m_layerModel->program = &state;
+    m_layerModel->showTab = [this](TLayerKind kind) { tabReleased(kind, Qt::LeftButton); };
+    m_layerList = std::make_unique<LayerList>(this, *m_layerModel);
+    m_layerModel->repaint = [this] { m_layerList->update(); };
+    m_layerButtons = std::make_unique<LayerButtons>(*this, *m_layerList);
+    m_layerButtons->sure = m_sure;
+    // A panel's OK added a layer, or a tab press chose its kind's last layer: the
+    // list shows and selects the row, whose layer goes into its panel.
+    m_model.layerRowSelected = [this](int row) {
+        m_layerModel->show();
+        m_layerModel->selectRow(row);
+        m_layerList->refresh();
+        m_layerList->setFocus();
+    };
+    m_imagePanel->model().layerPictureChanged = [this] { m_layerList->update(); };
+    // New text layers take the text settings window's font, size, style and colours.
+    m_layerModel->makeTextLayer = [this] {
+        auto layer = std::make_unique<TTextLayer>();
+        layer->Lines = {std::string(editor::LayerListModel::kNewTextLayer)};
+        m_text->settings().fillLayer(*layer);
+        return layer;
+    };
+    // After each render: anchors and drags move the text panel's boxes, and crop rows
+    // show the composed size, which a render may change.
+    m_model.repaintCanvas = [this] {
+        m_canvas.refresh();
+        m_text->showValues();
+        m_layerList->update();
+    };
 }
 
 Tmain2::~Tmain2() {
     m_model.repaintCanvas = nullptr;
     m_model.repaintStrip = nullptr;
+    m_model.layerRowSelected = nullptr;
 }
 
 void Tmain2::placeTabs() {

@@ -2,6 +2,7 @@
 
 #include "EditorCanvas.h"
 #include "EditorTab.h"
+#include "LayerList.h"
 #include "StripBox.h"
 #include "app/widgets/BackgroundPicture.h"
 #include "app/widgets/TKvoButton.h"
@@ -9,6 +10,8 @@
 #include "editor/EditorModel.h"
 #include "panels/FramePanel.h"
 #include "panels/TextEditing.h"
+#include "editor/panels/LayerListModel.h"
+#include "panels/ImagePanel.h"
 
 #include <QLabel>
 #include <QScrollBar>
@@ -37,7 +40,10 @@ public:
            QWidget* parent = nullptr);
     ~Tmain2() override;
 
-    void attachSure(Tsure_Form* sure) { m_sure = sure; }
+    void attachSure(Tsure_Form* sure) {
+        m_sure = sure;
+        m_layerButtons->sure = sure;
+    }
     void attachOutput(TRUN_FORM* output) { m_output = output; }
     // The progress window the first activation reads the frame collections with.
     void attachProgress(Tprogress_form* progress) { m_progress = progress; }
@@ -54,6 +60,9 @@ public:
     FramePanel& framePanel() { return *m_framePanel; }
     // The text panel and the text settings dialog.
     TextEditing& textEditing() { return *m_text; }
+    ImagePanel& imagePanel() { return *m_imagePanel; }
+    LayerList& layerList() { return *m_layerList; }
+    LayerButtons& layerButtons() { return *m_layerButtons; }
 
     // Shows the window with its top-left at topLeft and activates the editor.
     void open(QPoint topLeft);
@@ -77,6 +86,7 @@ private:
     void pictureChanged();
     void showFullScreen();
     void run();
+    void placeLayers(editor::ProgramState& state);
 
     editor::EditorModel m_model;
     Tsure_Form* m_sure = nullptr;
@@ -102,6 +112,10 @@ private:
     QLabel m_tip{this};
     std::unique_ptr<FramePanel> m_framePanel; // in its slot, gone before the model
     std::unique_ptr<TextEditing> m_text;
+    std::unique_ptr<ImagePanel> m_imagePanel;
+    std::unique_ptr<editor::LayerListModel> m_layerModel;
+    std::unique_ptr<LayerList> m_layerList;
+    std::unique_ptr<LayerButtons> m_layerButtons;
 };
 
 } // namespace lumigraf
