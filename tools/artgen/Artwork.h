@@ -15,5 +15,6 @@ std::vector<Picture> mainWindowArtwork();
 std::vector<Picture> dialogArtwork();
 std::vector<Picture> splashAndAboutArtwork();
 std::vector<Picture> editorArtwork();
+std::vector<Picture> panelArtwork();
 
 } // namespace artgen

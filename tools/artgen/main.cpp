@@ -38,8 +38,9 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     int failures = 0;
-    for (const auto& group : {artgen::mainWindowArtwork(), artgen::dialogArtwork(),
-                              artgen::splashAndAboutArtwork(), artgen::editorArtwork()}) {
+    for (const auto& group :
+         {artgen::mainWindowArtwork(), artgen::dialogArtwork(), artgen::splashAndAboutArtwork(),
+          artgen::editorArtwork(), artgen::panelArtwork()}) {
         for (const artgen::Picture& picture : group) {
             const QString path = folder.filePath(picture.name + ".png");
             // Opaque pictures are stored without alpha: smaller, and the windows draw
