@@ -9,6 +9,7 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QTimer>
 #include <QWheelEvent>
 
@@ -49,6 +50,7 @@ Tmain2::Tmain2(editor::ProgramState& state, imagelist::ImageList& list,
     m_background.lower();
 
     placeTabs();
+    placeOutputPanels();
 
     m_canvas.move(17, 80);
     m_horizontalBar.setObjectName("ScrollBar1");
@@ -99,6 +101,8 @@ Tmain2::Tmain2(editor::ProgramState& state, imagelist::ImageList& list,
 }
 
 Tmain2::~Tmain2() {
+    m_canvas.cropValues = nullptr;
+    m_canvas.cropBoxesWritten = nullptr;
     m_model.repaintCanvas = nullptr;
     m_model.repaintStrip = nullptr;
 }
@@ -128,6 +132,26 @@ void Tmain2::placeTabs() {
         slot->setAccessibleName(caption + " panel");
         slot->setGeometry(PanelPlace);
     }
+}
+
+void Tmain2::placeOutputPanels() {
+    const PanelMessage sure = [this](const QString& text) {
+        if (m_sure) {
+            m_sure->ask(*this, OkOnly, text);
+        }
+    };
+    m_cropPanel = std::make_unique<CropPanel>(panelSlot(lkCrop), m_model);
+    m_cropPanel->message = [this](const QString& text) {
+        QMessageBox::information(this, windowTitle(), text);
+    };
+    m_canvas.cropValues = [this] { return m_cropPanel->model().canvasValues(); };
+    m_canvas.cropBoxesWritten = [this](const editor::canvas::CropBoxTexts& texts) {
+        m_cropPanel->model().canvasWrote(texts);
+    };
+    m_resizePanel = std::make_unique<ResizePanel>(panelSlot(lkResize), m_model);
+    m_resizePanel->message = sure;
+    m_renamePanel = std::make_unique<RenamePanel>(panelSlot(lkRename), m_model);
+    m_renamePanel->message = sure;
 }
 
 void Tmain2::placeToolbar() {
@@ -184,6 +208,9 @@ void Tmain2::tabReleased(TLayerKind kind, Qt::MouseButton button) {
     }
     if (chosen) {
         showTab(kind);
+        if (kind == lkRename) {
+            m_renamePanel->focusPattern();
+        }
     }
 }
 

@@ -3,6 +3,9 @@
 #include "EditorCanvas.h"
 #include "EditorTab.h"
 #include "StripBox.h"
+#include "app/editor/panels/CropPanel.h"
+#include "app/editor/panels/RenamePanel.h"
+#include "app/editor/panels/ResizePanel.h"
 #include "app/widgets/BackgroundPicture.h"
 #include "app/widgets/TKvoButton.h"
 #include "app/widgets/TKvoImage.h"
@@ -43,6 +46,9 @@ public:
     QWidget& panelSlot(TLayerKind kind) { return *m_slots[static_cast<std::size_t>(kind)]; }
     TKvoImage& toolButton(Tool tool) { return *m_tools[static_cast<std::size_t>(tool)]; }
     TKvoImage& runButton() { return m_runButton; }
+    CropPanel& cropPanel() { return *m_cropPanel; }
+    ResizePanel& resizePanel() { return *m_resizePanel; }
+    RenamePanel& renamePanel() { return *m_renamePanel; }
     TKvoButton& closeButton() { return m_close; }
 
     // Shows the window with its top-left at topLeft and activates the editor.
@@ -61,6 +67,7 @@ protected:
 private:
     void placeTabs();
     void placeToolbar();
+    void placeOutputPanels();
     void tabReleased(TLayerKind kind, Qt::MouseButton button);
     void showTab(TLayerKind kind);
     void toolPressed(Tool tool);
@@ -88,6 +95,10 @@ private:
     TKvoButton m_minimise{this};
     TKvoButton m_close{this};
     QLabel m_tip{this};
+    // In their slots; they go before the slots do.
+    std::unique_ptr<CropPanel> m_cropPanel;
+    std::unique_ptr<ResizePanel> m_resizePanel;
+    std::unique_ptr<RenamePanel> m_renamePanel;
 };
 
 } // namespace lumigraf
