@@ -1,4 +1,5 @@
 #include "PanelTestSupport.h"
+#include "editor/canvas/CanvasInteraction.h"
 #include "editor/panels/CropPanelModel.h"
 #include "layers/SimpleLayers.h"
 
@@ -231,6 +232,32 @@ TEST_F(CropPanelTest, MovingTheWholeRectangleLeavesTheProportionLockAlone) {
     EXPECT_FALSE(crop.CropRectMoving());
 }
 
+TEST_F(CropPanelTest, RectangleMovedFurtherThanItsSizeKeepsItsSize) {
+    open(1000, 500);
+    setPercents(10, 10, 20, 20);
+    canvas::CropBoxTexts moved;
+    moved.left = "60";
+    moved.top = "70";
+    moved.right = "70";
+    moved.bottom = "80";
+    crop.canvasWrote(moved);
+    EXPECT_EQ(crop.canvasValues(),
+              (canvas::CropPanelValues{canvas::CropUnits::Percent, 60, 70, 70, 80}));
+    setPixels(100, 50, 200, 100);
+    moved = {};
+    moved.left = "10";
+    moved.right = "110";
+    moved.CropRectMoving = true;
+    crop.canvasWrote(moved);
+    EXPECT_EQ(crop.pixelText(Edge::Left), "10");
+    EXPECT_EQ(crop.pixelText(Edge::Right), "110");
+    moved.left = "600";
+    moved.right = "700";
+    crop.canvasWrote(moved);
+    EXPECT_EQ(crop.pixelText(Edge::Left), "600");
+    EXPECT_EQ(crop.pixelText(Edge::Right), "700");
+}
+
 TEST_F(CropPanelTest, ReducedPictureKeepsFullSizePixels) {
     open(1000, 600, true);
     ASSERT_DOUBLE_EQ(model.PreviewScaleX(), 0.8);
@@ -326,6 +353,45 @@ TEST_F(CropPanelTest, PanelOverlayAndBatchAgree) {
     model.RenderPreview();
     EXPECT_EQ(model.CropRect(), (canvas::RectEdges{200, 48, 600, 288}));
     EXPECT_EQ(batchSize(), (BitmapSize{500, 300}));
+}
+
+// The canvas measures the rectangle the panel gives it and writes the boxes back
+// through the panel's rules, as the editor window connects them.
+TEST_F(CropPanelTest, MovingTheRectangleOnTheCanvasStopsAtTheBorder) {
+    open(1000, 500);
+    setPercents(20, 20, 80, 80);
+    canvas::CanvasInteraction mouse;
+    const auto context = [this] {
+        canvas::CanvasContext c;
+        c.tab = lkCrop;
+        c.picture = QSize(model.ResultBitmap().width, model.ResultBitmap().height);
+        c.scale = {model.PreviewScaleX(), model.PreviewScaleY()};
+        c.crop = crop.canvasValues();
+        return c;
+    };
+    const auto step = [&](QPoint to) {
+        const canvas::CanvasResponse response = mouse.mouseMove(to, context());
+        model.setPointerPressed(mouse.PointerPressed());
+        crop.canvasWrote(response.crop);
+        if (response.request == canvas::CanvasRequest::Render) {
+            model.RenderPreview();
+        }
+    };
+    int ignorePresses = 0;
+    step({500, 250}); // hovering inside: the move cursor
+    mouse.mouseDown(canvas::MouseButton::Left, {500, 250}, lkCrop, ignorePresses);
+    model.setPointerPressed(mouse.PointerPressed());
+    step({800, 250}); // 30 % of the width to the right
+    mouse.mouseUp(lkCrop);
+    model.setPointerPressed(false);
+
+    EXPECT_DOUBLE_EQ(crop.percent(Edge::Left), 40);
+    EXPECT_DOUBLE_EQ(crop.percent(Edge::Top), 20);
+    EXPECT_DOUBLE_EQ(crop.percent(Edge::Right), 100);
+    EXPECT_DOUBLE_EQ(crop.percent(Edge::Bottom), 80);
+    EXPECT_EQ(model.CropRect(), (canvas::RectEdges{400, 100, 1000, 400}));
+    ASSERT_TRUE(crop.ok());
+    EXPECT_EQ(batchSize(), (BitmapSize{600, 300}));
 }
 
 } // namespace

@@ -269,7 +269,19 @@ void CropPanelModel::canvasWrote(const canvas::CropBoxTexts& texts) {
     m_rectMoving = texts.CropRectMoving;
     const std::array<const std::optional<QString>*, 4> boxes{&texts.left, &texts.top, &texts.right,
                                                              &texts.bottom};
-    for (const Edge edge : {Left, Top, Right, Bottom}) {
+    // A rectangle moved by more than its size would pass its own partner edge on the
+    // way: the edge that leads the move is written first.
+    const auto leads = [&](Edge edge, Edge partner) {
+        const std::optional<QString>& text = *boxes[edge];
+        const canvas::CropPanelValues now = canvasValues();
+        const std::array<double, 4> current{now.left, now.top, now.right, now.bottom};
+        return text && text->toDouble() > current[edge] && boxes[partner]->has_value();
+    };
+    const bool rightFirst = leads(Left, Right);
+    const bool bottomFirst = leads(Top, Bottom);
+    const std::array<Edge, 4> order{rightFirst ? Right : Left, bottomFirst ? Bottom : Top,
+                                    rightFirst ? Left : Right, bottomFirst ? Top : Bottom};
+    for (const Edge edge : order) {
         if (const std::optional<QString>& text = *boxes[edge]) {
             // The canvas writes numbers only; the rules correct them without a word.
             if (m_pixelMode) {
