@@ -195,6 +195,9 @@ private slots:
         click(editor().cropPanel().okButton());
         QCOMPARE(model().layerStack().size(), std::size_t(1));
         QCOMPARE(model().layerStack().front()->Kind, lkCrop);
+        // The buttons show the normal cells of their rows of the editor's sheet.
+        QVERIFY(!editor().cropPanel().okButton().picture().isNull());
+        QCOMPARE(editor().cropPanel().okButton().size(), QSize(75, 29));
         QCOMPARE(model().selectedRow(), 0);
     }
 

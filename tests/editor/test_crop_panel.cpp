@@ -43,6 +43,20 @@ TEST_F(CropPanelTest, FirstOpeningResetsToTenAndNinetyPercent) {
     EXPECT_FALSE(crop.constrain());
 }
 
+TEST_F(CropPanelTest, ReopeningKeepsThePanelOnlyWhileACropLayerExists) {
+    open(1000, 500);
+    setPercents(30, 30, 70, 70);
+    model.close();
+    model.activate();
+    EXPECT_EQ(crop.percent(Edge::Left), 10); // no layer: the defaults again
+    setPercents(30, 30, 70, 70);
+    ASSERT_TRUE(crop.ok());
+    model.close();
+    model.activate();
+    EXPECT_EQ(crop.percent(Edge::Left), 30);
+    EXPECT_EQ(crop.percent(Edge::Bottom), 70);
+}
+
 TEST_F(CropPanelTest, PercentagesCutTheBatchOutputAndNeverThePreview) {
     FastBitmap picture = plain(1000, 500, {100, 100, 100});
     lumigraf::test::setPixel(picture, 200, 100, {255, 0, 0});

@@ -82,7 +82,7 @@ void CropPanel::buildPercentGroup() {
     constexpr std::array<const char*, 4> names{"LabeledEdit6", "LabeledEdit4", "LabeledEdit3",
                                                "LabeledEdit2"};
     for (const Edge edge : kEdges) {
-        QDoubleSpinBox& box = m_percent[edge];
+        TrimmedDecimalBox& box = m_percent[edge];
         box.setParent(&m_percentGroup);
         placeControl(box, names[edge], QString(kEdgeNames[edge]) + " percent",
                      QRect(boxPlace(edge) + QPoint(50, 0), QSize(58, 24)));

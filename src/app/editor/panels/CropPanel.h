@@ -49,7 +49,7 @@ private:
     editor::CropPanelModel m_model;
     QRadioButton m_percentMode{"Crop Mode: Percentage", this}; // RadioButton13
     QWidget m_percentGroup{this};                              // Panel3
-    std::array<QDoubleSpinBox, 4> m_percent;
+    std::array<TrimmedDecimalBox, 4> m_percent;
     QRadioButton m_pixelMode{"Crop Mode: Pixel", this}; // RadioButton14
     QWidget m_pixelGroup{this};                         // Panel2
     std::array<QSpinBox, 4> m_pixel;

@@ -35,6 +35,7 @@ void panelButton(TKvoImage& button, const char* objectName, const QString& acces
     button.setAccessibleName(accessibleName);
     button.setToolTip(accessibleName);
     button.setSheet(editorButtonSheet(), sheetRow);
+    button.resetPicture(); // the normal cell, before any mouse has been over it
     button.move(place);
 }
 

@@ -2,7 +2,9 @@
 
 #include "app/widgets/TKvoImage.h"
 
+#include <QDoubleSpinBox>
 #include <QRect>
+#include <QRegularExpression>
 #include <QString>
 #include <functional>
 #include <string>
@@ -15,6 +17,19 @@ namespace lumigraf {
 
 // The place every panel takes in its slot of the editor window.
 inline constexpr QRect kPanelRect(0, 0, 242, 400);
+
+// A decimal box that shows its value without trailing zeros ("10", "0.0001"), so the
+// four-decimal edges fit the panel's narrow boxes.
+class TrimmedDecimalBox : public QDoubleSpinBox {
+public:
+    using QDoubleSpinBox::QDoubleSpinBox;
+    QString textFromValue(double value) const override {
+        const QString point = QRegularExpression::escape(locale().decimalPoint());
+        return locale()
+            .toString(value, 'f', decimals())
+            .remove(QRegularExpression("(" + point + ")?0+$"));
+    }
+};
 
 // Gives a control its name, accessible name and place.
 void placeControl(QWidget& control, const char* objectName, const QString& accessibleName,

@@ -30,12 +30,12 @@ void RenamePanel::buildControls() {
     panelLabel(*this, "Label21", " * Represent the original extension.", {6, 4});
     panelLabel(*this, "Label22", "# Represent automatic increasing ", {6, 20});
     panelLabel(*this, "Label45", "digit or alphabet.", {18, 36});
-    placeControl(m_digits, "RadioButton2", "Serial number of digit increase.", {6, 56, 230, 20});
+    placeControl(m_digits, "RadioButton2", "Serial number of digit increase.", {6, 56, 236, 20});
     placeControl(m_letters, "RadioButton9", "Serial number of alphabet increase.",
-                 {6, 76, 230, 20});
+                 {6, 76, 236, 20});
 
     panelLabel(*this, "Label46", "Beginning point", {6, 104});
-    placeControl(m_start, "LabeledEdit1", "Beginning point", {100, 100, 100, 22});
+    placeControl(m_start, "LabeledEdit1", "Beginning point", {108, 100, 92, 22});
     setAccessibleRole(m_upDown, QAccessible::SpinBox);
     placeControl(m_upDown, "UpDown5", "Step the beginning point", {200, 100, 16, 22});
     placeControl(m_up, "UpDown5Up", "Up", {0, 0, 16, 11});
@@ -44,7 +44,7 @@ void RenamePanel::buildControls() {
     m_down.setArrowType(Qt::DownArrow);
 
     panelLabel(*this, "Label47", "Increasing", {6, 130});
-    placeControl(m_step, "LabeledEdit5", "Increasing", {100, 126, 100, 22});
+    placeControl(m_step, "LabeledEdit5", "Increasing", {108, 126, 92, 22});
     m_step.setRange(editor::RenamePanelModel::kStepMin, editor::RenamePanelModel::kStepMax);
 
     panelLabel(*this, "Label23", "Rename:", {6, 156});

@@ -27,8 +27,8 @@ ResizePanel::ResizePanel(QWidget& slot, editor::EditorModel& editor)
 
     placeControl(m_constrain, "CheckBox5", "Constrain Proportion", {10, 300, 222, 20});
     m_constrain.hide(); // ticked only by a layer that links the sizes
-    panelLabel(*this, "Label18", "Interpolation Methods:", {10, 310});
-    placeControl(m_filter, "ComboBox1", "Interpolation Methods:", {130, 306, 102, 24});
+    panelLabel(*this, "Label18", "Interpolation Methods:", {10, 312});
+    placeControl(m_filter, "ComboBox1", "Interpolation Methods:", {150, 308, 82, 24});
     for (const char* name : editor::kResizeFilters) {
         m_filter.addItem(name);
     }
@@ -50,16 +50,16 @@ void ResizePanel::buildPixelPart() {
     placeControl(m_pixelMode, "RadioButton4", "Pixel", {10, 6, 222, 20});
     QLabel* original = panelLabel(*this, "Label43", "Original Image Size:", {10, 30}, true);
     QLabel* originalW = panelLabel(*this, "LabeledEdit7Label", "Width:", {20, 54});
-    QLabel* originalH = panelLabel(*this, "LabeledEdit8Label", "Height:", {125, 54});
-    placeControl(m_originalWidth, "LabeledEdit7", "Original width", {65, 50, 50, 22});
-    placeControl(m_originalHeight, "LabeledEdit8", "Original height", {175, 50, 50, 22});
+    QLabel* originalH = panelLabel(*this, "LabeledEdit8Label", "Height:", {128, 54});
+    placeControl(m_originalWidth, "LabeledEdit7", "Original width", {64, 50, 56, 22});
+    placeControl(m_originalHeight, "LabeledEdit8", "Original height", {176, 50, 56, 22});
     m_originalWidth.setReadOnly(true);
     m_originalHeight.setReadOnly(true);
     QLabel* output = panelLabel(*this, "Label44", "Output Image Size:", {10, 80}, true);
     QLabel* outputW = panelLabel(*this, "Label14", "Width:", {20, 104});
-    QLabel* outputH = panelLabel(*this, "Label15", "Height:", {125, 104});
-    placeControl(m_width, "pic_width", "Output width", {65, 100, 58, 24});
-    placeControl(m_height, "pic_height", "Output height", {175, 100, 58, 24});
+    QLabel* outputH = panelLabel(*this, "Label15", "Height:", {128, 104});
+    placeControl(m_width, "pic_width", "Output width", {64, 100, 58, 24});
+    placeControl(m_height, "pic_height", "Output height", {176, 100, 58, 24});
     m_width.setRange(0, 10000);
     m_height.setRange(0, 10000);
     placeControl(m_presets, "bsSkinComboBox1", "Size presets", {10, 130, 222, 24});
