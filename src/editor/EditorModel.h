@@ -70,6 +70,9 @@ public:
     std::function<void()> repaintStrip;            // the current picture changed
     std::function<void(int row)> layerRowSelected; // the model selected a layer-list row
 
+    // The image list the editor works on (the rename panel previews every picture).
+    const imagelist::ImageList& imageList() const { return m_list; }
+
     // --- The picture ------------------------------------------------------------------
     // Loads the picture of the selection's entry into SourcePicture, reduced for
     // editing when it is large, the oversize option is on and no batch runs. True

@@ -18,5 +18,6 @@ std::vector<Picture> editorArtwork();
 std::vector<Picture> outputArtwork();
 std::vector<Picture> textArtwork();
 std::vector<Picture> layerArtwork();
+std::vector<Picture> panelArtwork();
 
 } // namespace artgen

@@ -208,9 +208,7 @@ CanvasContext EditorCanvas::context() const {
     if (row >= 0 && row < static_cast<int>(stack.size())) {
         c.selectedLayer = stack[static_cast<std::size_t>(row)]->Kind;
     }
-    // The crop panel's boxes join here when the panel exists; until then the
-    // rectangle is the whole picture.
-    c.crop = {CropUnits::Percent, 0, 0, 100, 100};
+    c.crop = cropValues ? cropValues() : CropPanelValues{CropUnits::Percent, 0, 0, 100, 100};
     return c;
 }
 
@@ -222,6 +220,13 @@ void EditorCanvas::apply(const CanvasResponse& response) {
         m_horizontal.setValue(response.scrollTo->x());
         m_vertical.setValue(response.scrollTo->y());
         m_panning = false;
+    }
+    if (response.crop.any() && cropBoxesWritten) {
+        // The boxes' handlers store the edges; the render below shows them.
+        try {
+            cropBoxesWritten(response.crop);
+        } catch (const Error&) {
+        }
     }
     if (response.watermark) {
         const WatermarkDrag& drag = *response.watermark;

@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QWidget>
+#include <functional>
 #include <optional>
 
 class QScrollBar;
@@ -40,6 +41,11 @@ public:
     void tabChanged(TLayerKind tab);
     // The editor closed: the arrow until a tab says otherwise.
     void showArrow();
+
+    // The crop panel's rectangle as the mouse measures it, and where the handles and
+    // moves write its boxes; without them the rectangle is the whole picture.
+    std::function<editor::canvas::CropPanelValues()> cropValues;
+    std::function<void(const editor::canvas::CropBoxTexts&)> cropBoxesWritten;
 
     // The toolbar's zoom commands and its hand.
     void fit();

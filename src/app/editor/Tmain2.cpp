@@ -10,6 +10,7 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QTimer>
 #include <QWheelEvent>
 
@@ -50,6 +51,7 @@ Tmain2::Tmain2(editor::ProgramState& state, imagelist::ImageList& list,
     m_background.lower();
 
     placeTabs();
+    placeOutputPanels();
 
     m_canvas.move(17, 80);
     m_horizontalBar.setObjectName("ScrollBar1");
@@ -144,9 +146,17 @@ void Tmain2::placeLayers(editor::ProgramState& state) {
         m_text->showValues();
         m_layerList->update();
     };
+    // Resize rows of the layer list show the resize panel's boxes.
+    m_layerModel->resizeBoxes = [this] {
+        const editor::ResizePanelModel& resize = m_resizePanel->model();
+        return editor::ResizeBoxes{resize.originalWidth(), resize.originalHeight(),
+                                   resize.pixelMode(), resize.widthText(), resize.heightText()};
+    };
 }
 
 Tmain2::~Tmain2() {
+    m_canvas.cropValues = nullptr;
+    m_canvas.cropBoxesWritten = nullptr;
     m_model.repaintCanvas = nullptr;
     m_model.repaintStrip = nullptr;
     m_model.layerRowSelected = nullptr;
@@ -177,6 +187,26 @@ void Tmain2::placeTabs() {
         slot->setAccessibleName(caption + " panel");
         slot->setGeometry(PanelPlace);
     }
+}
+
+void Tmain2::placeOutputPanels() {
+    const PanelMessage sure = [this](const QString& text) {
+        if (m_sure) {
+            m_sure->ask(*this, OkOnly, text);
+        }
+    };
+    m_cropPanel = std::make_unique<CropPanel>(panelSlot(lkCrop), m_model);
+    m_cropPanel->message = [this](const QString& text) {
+        QMessageBox::information(this, windowTitle(), text);
+    };
+    m_canvas.cropValues = [this] { return m_cropPanel->model().canvasValues(); };
+    m_canvas.cropBoxesWritten = [this](const editor::canvas::CropBoxTexts& texts) {
+        m_cropPanel->model().canvasWrote(texts);
+    };
+    m_resizePanel = std::make_unique<ResizePanel>(panelSlot(lkResize), m_model);
+    m_resizePanel->message = sure;
+    m_renamePanel = std::make_unique<RenamePanel>(panelSlot(lkRename), m_model);
+    m_renamePanel->message = sure;
 }
 
 void Tmain2::placeToolbar() {
@@ -236,6 +266,9 @@ void Tmain2::tabReleased(TLayerKind kind, Qt::MouseButton button) {
     }
     if (chosen) {
         showTab(kind);
+        if (kind == lkRename) {
+            m_renamePanel->focusPattern();
+        }
     }
 }
 

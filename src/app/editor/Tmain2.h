@@ -4,6 +4,9 @@
 #include "EditorTab.h"
 #include "LayerList.h"
 #include "StripBox.h"
+#include "app/editor/panels/CropPanel.h"
+#include "app/editor/panels/RenamePanel.h"
+#include "app/editor/panels/ResizePanel.h"
 #include "app/widgets/BackgroundPicture.h"
 #include "app/widgets/TKvoButton.h"
 #include "app/widgets/TKvoImage.h"
@@ -56,6 +59,9 @@ public:
     QWidget& panelSlot(TLayerKind kind) { return *m_slots[static_cast<std::size_t>(kind)]; }
     TKvoImage& toolButton(Tool tool) { return *m_tools[static_cast<std::size_t>(tool)]; }
     TKvoImage& runButton() { return m_runButton; }
+    CropPanel& cropPanel() { return *m_cropPanel; }
+    ResizePanel& resizePanel() { return *m_resizePanel; }
+    RenamePanel& renamePanel() { return *m_renamePanel; }
     TKvoButton& closeButton() { return m_close; }
     FramePanel& framePanel() { return *m_framePanel; }
     // The text panel and the text settings dialog.
@@ -80,6 +86,7 @@ protected:
 private:
     void placeTabs();
     void placeToolbar();
+    void placeOutputPanels();
     void tabReleased(TLayerKind kind, Qt::MouseButton button);
     void showTab(TLayerKind kind);
     void toolPressed(Tool tool);
@@ -116,6 +123,10 @@ private:
     std::unique_ptr<editor::LayerListModel> m_layerModel;
     std::unique_ptr<LayerList> m_layerList;
     std::unique_ptr<LayerButtons> m_layerButtons;
+    // In their slots; they go before the slots do.
+    std::unique_ptr<CropPanel> m_cropPanel;
+    std::unique_ptr<ResizePanel> m_resizePanel;
+    std::unique_ptr<RenamePanel> m_renamePanel;
 };
 
 } // namespace lumigraf

@@ -1,5 +1,6 @@
 #include "FramePanelModel.h"
 
+#include "PanelNumbers.h"
 #include "editor/EditorModel.h"
 #include "layers/FrameDrawing.h"
 #include "platform/Error.h"
@@ -19,22 +20,6 @@ namespace {
 bool fileExists(const std::string& path) {
     std::error_code error;
     return !path.empty() && std::filesystem::is_regular_file(path, error);
-}
-
-// A whole number as the boxes take it: an optional sign and digits, within 32 bits.
-std::optional<int> integerOf(std::string_view text) {
-    if (!text.empty() && text.front() == '+') {
-        text.remove_prefix(1);
-        if (!text.empty() && text.front() == '-') {
-            return std::nullopt;
-        }
-    }
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
-        return std::nullopt;
-    }
-    return value;
 }
 
 std::string pathAt(const std::vector<CollectionEntry>& entries, int index) {
@@ -282,16 +267,16 @@ void FramePanelModel::setBackColor(TColor colour) {
 }
 
 std::string FramePanelModel::lineWidthText(std::string_view text) {
-    return integerOf(text) ? std::string(text) : "8";
+    return parseInteger(text) ? std::string(text) : "8";
 }
 
 std::string FramePanelModel::frameWidthText(std::string_view text) {
-    const std::optional<int> value = integerOf(text);
+    const std::optional<int> value = parseInteger(text);
     return value && *value != -1000 ? std::string(text) : "0";
 }
 
 std::string FramePanelModel::offsetText(std::string_view text) {
-    const std::optional<int> value = integerOf(text);
+    const std::optional<int> value = parseInteger(text);
     return value && *value != -kOffsetLimit ? std::string(text) : "0";
 }
 

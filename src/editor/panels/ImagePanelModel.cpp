@@ -1,6 +1,6 @@
 #include "ImagePanelModel.h"
 
-#include "PanelText.h"
+#include "PanelNumbers.h"
 #include "layers/Rounding.h"
 #include "platform/Error.h"
 
@@ -105,13 +105,13 @@ void ImagePanelModel::setTiling(bool tile) {
 
 void ImagePanelModel::setPositionText(Axis axis, const std::string& text) {
     std::string shown = text;
-    std::optional<double> number = numberFromText(text);
+    std::optional<double> number = parseDecimal(text);
     if (!number || *number == kNotANumber) {
         if (showMessage) {
             showMessage(kNotADigit);
         }
         number = kPositionAfterMessage;
-        shown = textOfNumber(kPositionAfterMessage);
+        shown = decimalText(kPositionAfterMessage);
     }
     double value = *number / 100;
     if (value < EditorModel::kImageCentreMin) {
@@ -133,8 +133,8 @@ void ImagePanelModel::setPositionText(Axis axis, const std::string& text) {
 
 void ImagePanelModel::showCentre() {
     const Centre centre = m_editor.ImagePanelCenter();
-    m_xText = textOfNumber(centre.x * 100);
-    m_yText = textOfNumber(centre.y * 100);
+    m_xText = decimalText(centre.x * 100);
+    m_yText = decimalText(centre.y * 100);
     notify();
 }
 
@@ -157,7 +157,7 @@ void ImagePanelModel::setWidthPercent(int percent) {
     if (m_lockRatio && m_height != m_width) {
         setHeightPercent(m_width);
     }
-    m_widthFactor = textOfNumber(m_width / 100.0);
+    m_widthFactor = decimalText(m_width / 100.0);
     changeLayer([this](TImageSettings& s) { s.WidthPercent = m_width; });
     if (m_autoResize) {
         estimateWidth();
@@ -171,7 +171,7 @@ void ImagePanelModel::setHeightPercent(int percent) {
     if (m_lockRatio && m_width != m_height) {
         setWidthPercent(m_height);
     }
-    m_heightFactor = textOfNumber(m_height / 100.0);
+    m_heightFactor = decimalText(m_height / 100.0);
     changeLayer([this](TImageSettings& s) { s.HeightPercent = m_height; });
     if (m_autoResize) {
         estimateHeight();
@@ -181,7 +181,7 @@ void ImagePanelModel::setHeightPercent(int percent) {
 }
 
 void ImagePanelModel::enterFactor(Axis axis, const std::string& text) {
-    const double factor = numberFromText(text).value_or(1.0);
+    const double factor = parseDecimal(text).value_or(1.0);
     const int percent =
         static_cast<int>(std::clamp<double>(roundEven(factor * 100), kSizeMin, kSizeMax));
     const int current = axis == Axis::X ? m_width : m_height;
@@ -333,8 +333,8 @@ void ImagePanelModel::loadLayer(const TLayer& layer) {
     m_lockRatio = s.LockAspect != 0;
     m_width = std::clamp(s.WidthPercent, kSizeMin, kSizeMax);
     m_height = std::clamp(s.HeightPercent, kSizeMin, kSizeMax);
-    m_widthFactor = textOfNumber(m_width / 100.0);
-    m_heightFactor = textOfNumber(m_height / 100.0);
+    m_widthFactor = decimalText(m_width / 100.0);
+    m_heightFactor = decimalText(m_height / 100.0);
     m_alpha = std::clamp(s.Alpha, 0, 255);
     m_alphaPercent = percentOfAlpha(m_alpha);
     m_angle = std::clamp(s.Angle, 0, 360);
@@ -344,8 +344,8 @@ void ImagePanelModel::loadLayer(const TLayer& layer) {
     const FlagGuard suspended = m_editor.suspendRender();
     const double x = s.CenterX;
     const double y = s.CenterY;
-    setPositionText(Axis::X, textOfNumber(x * 100));
-    setPositionText(Axis::Y, textOfNumber(y * 100));
+    setPositionText(Axis::X, decimalText(x * 100));
+    setPositionText(Axis::Y, decimalText(y * 100));
 }
 
 } // namespace lumigraf::editor

@@ -9,60 +9,69 @@ namespace lumigraf::editor {
 
 namespace {
 
-std::string trimmed(const std::string& text) {
-    std::size_t from = 0;
-    std::size_t to = text.size();
-    while (from < to && std::isspace(static_cast<unsigned char>(text[from]))) {
-        ++from;
+std::string_view trimmed(std::string_view text) {
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) {
+        text.remove_prefix(1);
     }
-    while (to > from && std::isspace(static_cast<unsigned char>(text[to - 1]))) {
-        --to;
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) {
+        text.remove_suffix(1);
     }
-    return text.substr(from, to - from);
+    return text;
+}
+
+template <typename Number> std::optional<Number> numberOf(std::string_view text) {
+    text = trimmed(text);
+    // A leading "+" is a sign the boxes accept; from_chars does not.
+    if (!text.empty() && text.front() == '+') {
+        text.remove_prefix(1);
+        if (!text.empty() && text.front() == '-') {
+            return std::nullopt;
+        }
+    }
+    Number value{};
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc() || stop != end) {
+        return std::nullopt;
+    }
+    return value;
 }
 
 } // namespace
 
-std::optional<int> parseInteger(const std::string& text) {
-    std::string digits = trimmed(text);
-    if (!digits.empty() && digits.front() == '+') {
-        digits.erase(0, 1);
-    }
-    int value = 0;
-    const char* end = digits.data() + digits.size();
-    const auto [stop, error] = std::from_chars(digits.data(), end, value);
-    if (digits.empty() || error != std::errc() || stop != end) {
+std::optional<int> parseInteger(std::string_view text) {
+    return numberOf<int>(text);
+}
+
+std::optional<long long> parseWholeNumber(std::string_view text) {
+    return numberOf<long long>(text);
+}
+
+std::optional<double> parseDecimal(std::string_view text) {
+    const std::optional<double> value = numberOf<double>(text);
+    if (value && !std::isfinite(*value)) {
         return std::nullopt;
     }
     return value;
 }
 
-std::optional<double> parseDecimal(const std::string& text) {
-    std::string number = trimmed(text);
-    if (!number.empty() && number.front() == '+') {
-        number.erase(0, 1);
-    }
-    double value = 0;
-    const char* end = number.data() + number.size();
-    const auto [stop, error] = std::from_chars(number.data(), end, value);
-    if (number.empty() || error != std::errc() || stop != end || !std::isfinite(value)) {
-        return std::nullopt;
-    }
-    return value;
-}
-
-std::string decimalText(double value) {
-    // Six decimals hide the binary noise of a product such as 0.875 x 100.
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.6f", value);
+std::string decimalText(double value, int decimals) {
+    char buffer[400];
+    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
     std::string text = buffer;
-    while (!text.empty() && text.back() == '0') {
-        text.pop_back();
-    }
-    if (!text.empty() && text.back() == '.') {
-        text.pop_back();
+    if (text.find('.') != std::string::npos) {
+        text.erase(text.find_last_not_of('0') + 1);
+        if (text.back() == '.') {
+            text.pop_back();
+        }
     }
     return text == "-0" ? "0" : text;
+}
+
+std::string twoDecimals(double value) {
+    char buffer[400];
+    std::snprintf(buffer, sizeof buffer, "%.2f", value);
+    return buffer;
 }
 
 } // namespace lumigraf::editor

@@ -2,7 +2,7 @@
 
 #include "app/widgets/AccessibleRoles.h"
 #include "app/widgets/Skin.h"
-#include "editor/panels/PanelText.h"
+#include "editor/panels/PanelNumbers.h"
 #include "imagelist/PictureKinds.h"
 #include "imagelist/view/BitmapImage.h"
 #include "platform/Error.h"
