@@ -233,6 +233,8 @@ void Tmain2::open(QPoint topLeft) {
     }
     if (m_progress) {
         m_framePanel->loadCollections(*m_progress, *this);
+        // The progress window may have had the focus while it showed.
+        activateWindow();
     }
     editor::Activation activation;
     try {
