@@ -1,15 +1,18 @@
-// How quickly the editor answers the mouse on a 24-megapixel photograph, which it
-// edits reduced to 800 pixels on the longer side: one drag step (the render in draft
-// quality, the canvas laid out and painted, the canvas copied to the window) and the
-// render after the button is released, each against decoding an 800 x 600 JPEG, the
-// least a picture of the preview's size costs to show at all. Each piece of a step is
-// also measured alone, to see where the time goes.
+// How quickly the editor answers the mouse and the keyboard on a 24-megapixel
+// photograph, which it edits reduced to 800 pixels on the longer side: one drag step
+// (the render in draft quality, the canvas laid out and painted, the canvas copied to
+// the window), the render after the button is released and a key press in the text
+// box, each against decoding an 800 x 600 JPEG, the least a picture of the preview's
+// size costs to show at all. Each piece of a step is also measured alone, to see where
+// the time goes.
 #include "Photo.h"
 #include "RatioReporter.h"
 #include "SampleLayers.h"
 #include "editor/EditorModel.h"
 #include "editor/canvas/CanvasPainter.h"
 #include "editor/canvas/CanvasView.h"
+#include "editor/panels/TextPanelModel.h"
+#include "editor/panels/TextSettingsModel.h"
 #include "imagelist/ImageList.h"
 #include "layers/FrameDrawing.h"
 #include "layers/FrameLayer.h"
@@ -104,8 +107,8 @@ struct Editor {
 
     // The canvas painted from WorkBitmap and copied to the window, as its paint
     // handler does.
-    void paintCanvas() {
-        const FastBitmap& work = model.WorkBitmap();
+    void paintCanvas() { paintCanvas(model.WorkBitmap()); }
+    void paintCanvas(const FastBitmap& work) {
         const std::optional<canvas::CanvasLayout> layout =
             view.PaintCanvas(QSize(work.width(), work.height()));
         const QImage image = canvas::paintCanvasImage(work, *layout, {});
@@ -141,6 +144,39 @@ void dragStep(benchmark::State& state, bool leftButtonDown) {
         benchmark::DoNotOptimize(e.window.constBits());
         benchmark::ClobberMemory();
     }
+}
+
+// A key press in the text panel's box while a text layer of three lines with a
+// shadow is selected: the layer takes the new lines, the picture is composed again
+// (the auto-resize box is ticked, as it starts, so its figures are taken afresh)
+// and the canvas painted.
+void keyPress(benchmark::State& state) {
+    Editor& e = editor();
+    e.program.LeftButtonDown = false;
+    EditorModel typing{e.program, e.list, [] { return true; }};
+    if (!typing.LoadCurrentPicture()) {
+        state.SkipWithError("the photograph did not load");
+        return;
+    }
+    std::unique_ptr<TTextLayer> layer = textLayer();
+    layer->Lines.push_back("All rights reserved");
+    typing.layerStack().push_back(std::move(layer));
+    typing.selectRow(0);
+    TextSettingsModel settings(typing, {"Liberation Sans"});
+    TextPanelModel panel(typing, settings);
+    typing.setPanel(lkText, &panel);
+    std::vector<std::string> lines = static_cast<const TTextLayer&>(*typing.layerStack()[0]).Lines;
+    const std::string typed = lines[2];
+    bool longer = false;
+    for (auto _ : state) {
+        longer = !longer;
+        lines[2] = longer ? typed + "." : typed;
+        panel.memoChanged(lines);
+        e.paintCanvas(typing.WorkBitmap());
+        benchmark::DoNotOptimize(e.window.constBits());
+        benchmark::ClobberMemory();
+    }
+    typing.setPanel(lkText, nullptr);
 }
 
 void decodeReference(benchmark::State& state) {
@@ -261,6 +297,7 @@ void registerAll() {
     };
     ms(benchmark::RegisterBenchmark("drag_step/button_down", dragStep, true));
     ms(benchmark::RegisterBenchmark("drag_step/button_up", dragStep, false));
+    ms(benchmark::RegisterBenchmark("key_press/text_box", keyPress));
     ms(benchmark::RegisterBenchmark("reference/decode_jpeg_800x600", decodeReference));
     ms(benchmark::RegisterBenchmark("alone/render/button_down", renderOnly, true));
     ms(benchmark::RegisterBenchmark("alone/render/button_up", renderOnly, false));
@@ -309,5 +346,7 @@ int main(int argc, char** argv) {
                         "reference/decode_jpeg_800x600", 1);
     reporter.printRatio("render after the button is up", "drag_step/button_up",
                         "reference/decode_jpeg_800x600", 3);
+    reporter.printRatio("key press in the text box", "key_press/text_box",
+                        "reference/decode_jpeg_800x600", 1);
     return 0;
 }
