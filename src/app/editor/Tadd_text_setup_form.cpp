@@ -232,7 +232,7 @@ void Tadd_text_setup_form::placeSizes() {
     m_lockRatio.setGeometry(190, 226, 110, 20);
     makeOverlayLabel(m_lockRatio);
     m_lockRatio.hide();
-    connect(&m_lockRatio, &QCheckBox::clicked, this,
+    connect(&m_lockRatio, &QCheckBox::toggled, this,
             [this](bool on) { handle([this, on] { m_model.setLockRatio(on); }); });
 }
 
@@ -263,7 +263,9 @@ void Tadd_text_setup_form::placeStyle() {
         t.button->setCheckable(true);
         t.button->setGeometry(t.x, 256, t.width, 26);
         const auto toggled = t.toggled;
-        connect(t.button, &QToolButton::clicked, this,
+        // Toggled rather than clicked: a screen reader's action toggles without a
+        // click. Values shown from the model block the signal.
+        connect(t.button, &QToolButton::toggled, this,
                 [this, toggled](bool on) { handle([toggled, on] { toggled(on); }); });
     }
 
@@ -280,8 +282,12 @@ void Tadd_text_setup_form::placeStyle() {
         button->setCheckable(true);
         button->setGeometry(188 + int(i) * 32, 256, 30, 26);
         const auto alignment = static_cast<editor::TextAlignment>(i);
-        connect(button, &QToolButton::clicked, this, [this, alignment] {
-            handle([this, alignment] { m_model.alignmentPressed(alignment); });
+        connect(button, &QToolButton::toggled, this, [this, alignment](bool down) {
+            if (down) {
+                handle([this, alignment] { m_model.alignmentPressed(alignment); });
+            } else {
+                showValues(); // the model keeps one of the three down
+            }
         });
     }
 
@@ -300,7 +306,7 @@ void Tadd_text_setup_form::placeShadow() {
     m_shadow.setAccessibleName("Shadow");
     m_shadow.setGeometry(16, 324, 80, 22);
     makeOverlayLabel(m_shadow);
-    connect(&m_shadow, &QCheckBox::clicked, this,
+    connect(&m_shadow, &QCheckBox::toggled, this,
             [this](bool on) { handle([this, on] { m_model.setShadow(on); }); });
     makeOverlayLabel(m_distanceLabel);
     m_distanceLabel.move(100, 327);
@@ -330,7 +336,7 @@ void Tadd_text_setup_form::placeShadow() {
     m_backgroundBox.setAccessibleName("Background");
     m_backgroundBox.setGeometry(16, 386, 100, 22);
     makeOverlayLabel(m_backgroundBox);
-    connect(&m_backgroundBox, &QCheckBox::clicked, this,
+    connect(&m_backgroundBox, &QCheckBox::toggled, this,
             [this](bool on) { handle([this, on] { m_model.setBackground(on); }); });
     swatch(m_backgroundColour, "Shape13", "Background colour", {120, 385});
     connect(&m_backgroundColour, &QPushButton::clicked, this, [this] {

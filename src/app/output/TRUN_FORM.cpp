@@ -138,11 +138,17 @@ void TRUN_FORM::buildDestination() {
     m_radio2.setAccessibleName("To Folder ");
     m_radio2.move(30, 84);
     m_radio2.adjustSize();
-    connect(&m_radio1, &QRadioButton::clicked, this,
-            [this] { applyDestination(Destination::OriginalFolders); });
-    connect(&m_radio2, &QRadioButton::clicked, this, [this] {
-        applyDestination(Destination::ToFolder);
-        m_edit1.setFocus();
+    // Toggled rather than clicked: a screen reader's action toggles without a click.
+    connect(&m_radio1, &QRadioButton::toggled, this, [this](bool chosen) {
+        if (chosen) {
+            applyDestination(Destination::OriginalFolders);
+        }
+    });
+    connect(&m_radio2, &QRadioButton::toggled, this, [this](bool chosen) {
+        if (chosen) {
+            applyDestination(Destination::ToFolder);
+            m_edit1.setFocus();
+        }
     });
 
     m_edit1.setObjectName("Edit1");

@@ -178,7 +178,7 @@ void TextPanel::placeControls() {
     m_autoResize.setObjectName("CheckBox4");
     m_autoResize.setAccessibleName("Auto resize text to adapt all of images.");
     m_autoResize.setGeometry(9, 332, 18, 18);
-    connect(&m_autoResize, &QCheckBox::clicked, this, [this](bool checked) {
+    connect(&m_autoResize, &QCheckBox::toggled, this, [this](bool checked) {
         handle([this, checked] { m_model.autoResizeClicked(checked); });
     });
     m_autoResizeCaption.setObjectName("Label9");
