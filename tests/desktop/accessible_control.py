@@ -3,18 +3,26 @@ reader would, and prints what it found.
 
     accessible_control.py PID ROLE NAME [press | text VALUE | value NUMBER | focus | checked]
 
-ROLE is the name the bus gives the role ("push button", "list item"). Exits 0 when
+ROLE is the name the bus gives the role ("push button", "list item"), or "*" for any.
+NAME may be "WINDOW//NAME": the control inside the window (or any control) named
+WINDOW (a window before any other control), for names that several windows use
+("OK"). Exits 0 when
 the program with process id PID shows such a control, 1 when it does not within
 20 seconds (the program registers with the bus a moment after its window shows).
 With an action, the control must be on the screen (hidden windows keep their
 controls):
     press         carries out its first action, Press
+    click         clicks its middle with the mouse, for controls whose action opens a
+                  modal dialog (an action's call returns only when its work is done)
     text VALUE    replaces its text ("\\n" in VALUE starts a new line)
     value NUMBER  sets its value (spin boxes, sliders)
     focus         gives it the keyboard focus
     checked       exits 0 when it is checked, 2 when it is not
+    find          only finds it
 """
 
+import os
+import subprocess
 import sys
 import time
 
@@ -32,22 +40,62 @@ def program(pid):
     return None
 
 
-def find(pid, role, name, showing):
+def answers(control, action):
+    """Whether the control offers what the action needs: a label named after its box
+    does not."""
+    try:
+        if action == "text":
+            control.queryEditableText()
+        elif action == "value":
+            control.queryValue()
+        return True
+    except NotImplementedError:
+        return False
+
+
+def find(pid, role, name, showing, action=None):
     application = program(pid)
     if application is None:
         return None
+    scope = application
+    if "//" in name:
+        window, name = name.split("//", 1)
+
+        def is_scope(control):
+            return control.name == window and control.getState().contains(pyatspi.STATE_SHOWING)
+
+        # A window first: a control inside it may carry the window's name too.
+        scope = next((w for w in application if w is not None and is_scope(w)), None)
+        if scope is None:
+            scope = pyatspi.findDescendant(application, is_scope)
+        if scope is None:
+            return None
 
     def matches(control):
-        if control.getRoleName() != role or control.name != name:
+        if (role != "*" and control.getRoleName() != role) or control.name != name:
+            return False
+        if not answers(control, action):
             return False
         return not showing or control.getState().contains(pyatspi.STATE_SHOWING)
 
-    return pyatspi.findDescendant(application, matches)
+    return pyatspi.findDescendant(scope, matches)
+
+
+def show_controls(control, depth):
+    """Lists the controls on the screen, to see what a test could not find."""
+    for child in control:
+        if child is not None and child.getState().contains(pyatspi.STATE_SHOWING):
+            print(f"{'  ' * depth}{child.getRoleName()} '{child.name}'", file=sys.stderr)
+            show_controls(child, depth + 1)
 
 
 def act(control, action, argument):
     if action == "press":
         control.queryAction().doAction(0)
+    elif action == "click":
+        box = control.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        subprocess.run(["xdotool", "mousemove", str(box.x + box.width // 2),
+                        str(box.y + box.height // 2), "click", "1"], check=True)
     elif action == "text":
         control.queryEditableText().setTextContents(argument.replace("\\n", "\n"))
     elif action == "value":
@@ -56,7 +104,7 @@ def act(control, action, argument):
         control.queryComponent().grabFocus()
     elif action == "checked":
         return 0 if control.getState().contains(pyatspi.STATE_CHECKED) else 2
-    elif action is not None:
+    elif action not in (None, "find"):
         print(f"unknown action {action}")
         return 1
     return 0
@@ -68,13 +116,15 @@ def main():
     argument = sys.argv[5] if len(sys.argv) > 5 else None
     deadline = time.monotonic() + 20
     while time.monotonic() < deadline:
-        control = find(pid, role, name, action is not None)
+        control = find(pid, role, name, action is not None, action)
         if control is not None:
             print(f"found {role} '{name}' in {control.parent.getRoleName()} '{control.parent.name}'")
             return act(control, action, argument)
         time.sleep(0.2)
     application = program(pid)
     print(f"no {role} named '{name}'" + ("" if application else f": no program {pid} on the bus"))
+    if application is not None and os.environ.get("LUMIGRAF_SHOW_CONTROLS"):
+        show_controls(application, 0)
     return 1
 
 

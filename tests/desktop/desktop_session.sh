@@ -46,6 +46,7 @@ program=$1
 screenshot=$2
 # The editor is photographed beside the main window: main.png, main-editor.png.
 editor_screenshot=${screenshot%.png}-editor.png
+design_screenshot=${screenshot%.png}-design.png
 shift 2
 pictures=()
 for picture in "$@"; do
@@ -80,6 +81,8 @@ finish() {
     [[ -n "$program_pid" ]] && kill "$program_pid" 2>/dev/null || true
     [[ -n "$wm_pid" ]] && kill "$wm_pid" 2>/dev/null || true
     [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
+    # LUMIGRAF_KEEP_WORK=DIR keeps the pictures the test took, to see why it failed.
+    [[ -n "${LUMIGRAF_KEEP_WORK:-}" ]] && cp -r "$work" "$LUMIGRAF_KEEP_WORK"
     rm -rf "$work"
 }
 trap finish EXIT
@@ -205,10 +208,11 @@ grab_preview() {
     import -window "$1" "$work/window.png"
     convert "$work/window.png" -crop 297x234+29+128 +repage "$2"
 }
+# differs A B [PIXELS]: more than PIXELS (1000) pixels differ.
 differs() {
     local changed
     changed=$(compare -metric AE "$1" "$2" null: 2>&1 || true)
-    [[ "${changed%% *}" -gt 1000 ]]
+    [[ "${changed%% *}" -gt ${3:-1000} ]]
 }
 
 list_differs_from() {
@@ -340,13 +344,71 @@ grab_canvas() {
 }
 canvas_differs_from() {
     grab_canvas "$work/canvas-now.png"
-    differs "$1" "$work/canvas-now.png"
+    differs "$1" "$work/canvas-now.png" "${2:-1000}"
 }
+# A change of a small text: a few dozen pixels.
+canvas_text_differs_from() { canvas_differs_from "$1" 20; }
 canvas_same_as() { ! canvas_differs_from "$1"; }
 canvas_shows_a_picture() {
     grab_canvas "$work/canvas-now.png"
     # Not the black of an empty canvas: the picture's own colours vary.
     [[ $(convert "$work/canvas-now.png" -format '%[fx:standard_deviation > 0.02]' info:) == 1 ]]
+}
+# act ROLE NAME ACTION [ARGUMENT]: a control of the program, found and used through
+# the accessibility bus (see accessible_control.py).
+act() {
+    "$python" "$(dirname "$0")/accessible_control.py" "$program_pid" "$@" >/dev/null ||
+        fail "no $1 '$2' on the screen for '$3'"
+}
+file_written() { [[ -s $1 ]]; }
+# Some pixels of the canvas are pure red (the text's), none were before.
+text_is_red() {
+    [[ $(convert "$1" -fx 'r > 0.9 && g < 0.1 && b < 0.1' -format '%[fx:mean * w * h > 20]' info:) == 1 ]]
+}
+# A design made in the window alone: two lines of text, made bold and red in the
+# text settings window, a logo added from the layer list, saved as a template; both
+# layers deleted, the template opened again shows the same canvas.
+design_journey() {
+    act "*" "Watermark text" text 'Lumigraf\n2026 Studio'
+    wait_until 10 "the typed text on the canvas" canvas_text_differs_from "$work/canvas-fit.png"
+    act "*" "Add Text panel//OK" press
+    act "list item" "Lumigraf" find
+    grab_canvas "$work/canvas-text.png"
+    act "*" "Text Setup" press
+    act "*" "Text Settings//Bold" press
+    wait_until 10 "Bold to thicken the text" canvas_text_differs_from "$work/canvas-text.png"
+    grab_canvas "$work/canvas-bold.png"
+    act "*" "Text Settings//Text colour" click
+    # The colour dialog starts on the text's white: red is white without green and blue.
+    act "*" "Text colour//Green:" value 0
+    act "*" "Text colour//Blue:" value 0
+    act "push button" "Text colour//OK" press
+    wait_until 10 "the text to turn red" canvas_text_differs_from "$work/canvas-bold.png"
+    sleep 0.5
+    grab_canvas "$work/canvas-red.png"
+    text_is_red "$work/canvas-red.png" || fail "the text did not turn red"
+    act "*" "Text Settings//Close text settings" press
+    act "*" "Add New Image Layer" press
+    act "list item" "Image" find
+    wait_until 10 "the logo on the canvas" canvas_text_differs_from "$work/canvas-red.png"
+    sleep 0.5
+    grab_canvas "$work/canvas-design.png"
+    if [[ $1 == 1 ]]; then
+        import -window "$editor" "$design_screenshot"
+    fi
+
+    act "*" "Save a template(*.WTL)" click
+    act "*" "Save a template(*.WTL)//File name:" text "$work/design.WTL"
+    act "push button" "Save a template(*.WTL)//Save" press
+    wait_until 10 "the template to be written" file_written "$work/design.WTL"
+    act "*" "Delete Current Layer" press
+    act "*" "Delete Current Layer" press
+    wait_until 10 "the layers to go" canvas_text_differs_from "$work/canvas-design.png"
+    act "*" "Open a template(*.WTL)" click
+    act "*" "Open a template(*.WTL)//File name:" text "$work/design.WTL"
+    act "push button" "Open a template(*.WTL)//Open" press
+    wait_until 10 "the opened template to show the design again" \
+        canvas_same_as "$work/canvas-design.png"
 }
 press "Next step"
 wait_until 10 "Next step to show the editor" editor_window >/dev/null
@@ -373,6 +435,9 @@ press "Next"
 wait_until 10 "Next to show the next picture" canvas_differs_from "$work/canvas-fit.png"
 press "Preceding"
 wait_until 10 "Preceding to show the first picture again" canvas_same_as "$work/canvas-fit.png"
+if [[ $1 == 1 ]]; then
+    design_journey "$1"
+fi
 press "Close"
 wait_until 10 "the editor's close button to give the main window back" main_window >/dev/null
 editor_window >/dev/null && fail "the editor stayed on the screen"
