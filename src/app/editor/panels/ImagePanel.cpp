@@ -296,7 +296,8 @@ void ImagePanel::connectControls() {
             [this](int index) { m_model.setTiling(index == 1); });
     for (QLineEdit* box : {&m_x, &m_y}) {
         const Axis axis = box == &m_x ? Axis::X : Axis::Y;
-        connect(box, &QLineEdit::textEdited, this, [this, axis](const QString& text) {
+        // Changed rather than edited: a screen reader sets the text without typing it.
+        connect(box, &QLineEdit::textChanged, this, [this, axis](const QString& text) {
             m_model.setPositionText(axis, text.toStdString());
         });
     }

@@ -87,13 +87,15 @@ void RenamePanel::connectControls() {
             m_model.setLetterMode(true);
         }
     });
-    connect(&m_start, &QLineEdit::textEdited, this, [this](const QString& text) {
+    // Changed rather than edited: a screen reader sets the text without typing it.
+    // The values the panel shows are written with the signals blocked.
+    connect(&m_start, &QLineEdit::textChanged, this, [this](const QString& text) {
         startChanged(m_model.setStartText(text.toStdString()));
     });
     connect(&m_up, &QToolButton::clicked, this, [this] { startChanged(m_model.stepStart(1)); });
     connect(&m_down, &QToolButton::clicked, this, [this] { startChanged(m_model.stepStart(-1)); });
     connect(&m_step, &QSpinBox::valueChanged, this, [this](int step) { m_model.setStep(step); });
-    connect(&m_pattern, &QLineEdit::textEdited, this,
+    connect(&m_pattern, &QLineEdit::textChanged, this,
             [this](const QString& text) { m_model.setNamePattern(text.toStdString()); });
     connect(&m_case, &QComboBox::currentTextChanged, this,
             [this](const QString& text) { m_model.setCaseText(text.toStdString()); });
@@ -127,11 +129,13 @@ void RenamePanel::refresh() {
          std::initializer_list<QObject*>{&m_digits, &m_letters, &m_step, &m_case}) {
         control->blockSignals(false);
     }
-    // Only the user's edits run the handlers of the text boxes (textEdited).
+    // Only the user's edits run the handlers of the text boxes.
     if (m_start.text().toStdString() != rules.startText()) {
+        const QSignalBlocker blocker(m_start);
         m_start.setText(QString::fromStdString(rules.startText()));
     }
     if (m_pattern.text().toStdString() != rules.namePattern()) {
+        const QSignalBlocker blocker(m_pattern);
         m_pattern.setText(QString::fromStdString(rules.namePattern()));
     }
     m_extension.setText(QString::fromStdString(rules.extensionPattern()));

@@ -221,7 +221,9 @@ void TextPanel::watchPosition(QLineEdit& box,
                               const std::function<void(const std::string&)>& edited) {
     // The start of a number ("-", ".") is not refused while it is being typed; it is
     // read when the box is left.
-    connect(&box, &QLineEdit::textEdited, this, [this, edited](const QString& text) {
+    // Changed rather than edited: a screen reader sets the text without typing it.
+    // The values the panel shows are written with the signal blocked.
+    connect(&box, &QLineEdit::textChanged, this, [this, edited](const QString& text) {
         if (!isNumberStart(text)) {
             handle([&edited, text] { edited(text.toStdString()); });
         }
