@@ -410,6 +410,54 @@ design_journey() {
     wait_until 10 "the opened template to show the design again" \
         canvas_same_as "$work/canvas-design.png"
 }
+# The other four tabs through their panels: a texture and a pattern chosen from the
+# shipped collections, a crop of 10 % on each side, a resize to 50 %, a rename with a
+# three-digit counter; the template saved from the editor holds exactly these layers
+# after the design's two.
+layers_journey() {
+    act "page tab" "Add Frame" click
+    act "*" "Choose texture" click
+    act "list item" "oak" click
+    act "check box" "Pattern" press
+    act "*" "Choose pattern" click
+    act "list item" "gilt-frame" click
+    act "*" "Add Frame panel//OK" press
+    act "page tab" "Crop" click
+    act "*" "Crop Mode: Percentage" press
+    act "*" "Left percent" value 10
+    act "*" "Top percent" value 10
+    act "*" "Right percent" value 90
+    act "*" "Bottom percent" value 90
+    act "*" "Crop panel//OK" press
+    act "page tab" "Resize" click
+    act "*" "Percentage" press
+    act "*" "Width percentage" value 50
+    act "*" "Height percentage" value 50
+    act "*" "Resize panel//OK" press
+    act "page tab" "Rename" click
+    act "*" "Rename:" text "holiday-###"
+    act "*" "Rename panel//OK" press
+    act "*" "Save a template(*.WTL)" click
+    act "*" "Save a template(*.WTL)//File name:" text "$work/layers.WTL"
+    act "push button" "Save a template(*.WTL)//Save" press
+    wait_until 10 "the template with every kind to be written" file_written "$work/layers.WTL"
+    "$(dirname "$program")/lumigraf-cli" template dump "$work/layers.WTL" >"$work/layers.json" ||
+        fail "lumigraf-cli could not read the template the editor saved"
+    "$python" - "$work/layers.json" <<'CHECK' || fail "the saved template holds other layers: $(cat "$work/layers.json")"
+import json, os, sys
+layers = json.load(open(sys.argv[1]))["layers"]
+kinds = [layer["kind"] for layer in layers]
+assert kinds == ["text", "image", "frame", "crop", "resize", "rename"], kinds
+frame, crop, resize, rename = layers[2:]
+assert frame["Texture"] and frame["Pattern"], frame
+assert os.path.basename(frame["TextureFile"]) == "oak.jpg", frame
+assert os.path.basename(frame["PatternFile"]) == "gilt-frame.kvo", frame
+assert crop["PercentMode"] and not crop["PixelMode"], crop
+assert [crop[k] for k in ("LeftPercent", "TopPercent", "RightPercent", "BottomPercent")] == [10, 10, 90, 90], crop
+assert resize["NewWidth"] == -1 and resize["NewHeight"] == -1, resize  # percentages
+assert rename["NamePattern"] == "holiday-###" and rename["DigitSerial"], rename
+CHECK
+}
 press "Next step"
 wait_until 10 "Next step to show the editor" editor_window >/dev/null
 editor=$(editor_window)
@@ -437,6 +485,7 @@ press "Preceding"
 wait_until 10 "Preceding to show the first picture again" canvas_same_as "$work/canvas-fit.png"
 if [[ $1 == 1 ]]; then
     design_journey "$1"
+    layers_journey
 fi
 press "Close"
 wait_until 10 "the editor's close button to give the main window back" main_window >/dev/null
