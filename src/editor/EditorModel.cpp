@@ -202,6 +202,18 @@ void EditorModel::selectRow(int row) {
     m_selectedRow = row >= 0 && row < static_cast<int>(m_stack.size()) ? row : -1;
 }
 
+BitmapSize EditorModel::measureText(const TTextLayer& layer) {
+    RenderContext context;
+    context.scaleX = m_scaleX;
+    context.scaleY = m_scaleY;
+    context.picture = m_facts;
+    const WatermarkSize size = layer.Measure(context);
+    if (size.width > 0 && size.height > 0) {
+        m_lastTextSize = {size.width, size.height};
+    }
+    return {size.width, size.height};
+}
+
 std::optional<TLayerKind> EditorModel::loadSelectedLayer() {
     if (m_selectedRow < 0 || m_selectedRow >= static_cast<int>(m_stack.size())) {
         return std::nullopt;

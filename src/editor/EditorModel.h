@@ -10,6 +10,7 @@
 #include "layers/Anchor.h"
 #include "layers/Layer.h"
 #include "layers/SimpleLayers.h"
+#include "layers/TextLayer.h"
 #include "platform/FastBitmap.h"
 
 #include <array>
@@ -160,6 +161,9 @@ public:
     BitmapSize LastImageSize() const { return m_lastImageSize; }
     // The image panel's estimate of the watermark's size before it is drawn again.
     void setLastImageSize(BitmapSize size) { m_lastImageSize = size; }
+    // A text layer's own size in the picture being edited (unstretched), measured
+    // without composing; it becomes LastTextSize when it has one.
+    BitmapSize measureText(const TTextLayer& layer);
 
     // The image panel's watermark as loaded (the originals) and as the panel works
     // on it; each picture load puts the working copy back to the originals.

@@ -9,6 +9,7 @@
 #include "platform/text/TextFont.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace lumigraf {
 
@@ -200,17 +201,34 @@ BlockPlanes drawBlock(const std::vector<QString>& lines, const std::string& font
     return planes;
 }
 
+std::vector<QString> expandedLines(const std::vector<std::string>& lines,
+                                   const PictureFacts& picture) {
+    std::vector<QString> expanded;
+    for (const std::string& line : ExpandMacros(lines, picture)) {
+        expanded.push_back(QString::fromStdString(line));
+    }
+    return expanded;
+}
+
 } // namespace
+
+WatermarkSize TTextLayer::Measure(const RenderContext& context) const {
+    if (!fontEngineReady()) {
+        throw Error("text cannot be measured: the font engine is not running");
+    }
+    const BlockSize size = measureBlock(expandedLines(Lines, context.picture), FontName, Settings,
+                                        context.scaleX, context.scaleY);
+    const auto width = static_cast<int>(std::clamp<long long>(size.boxW, 0, INT_MAX));
+    const auto height = static_cast<int>(std::clamp<long long>(size.boxH, 0, INT_MAX));
+    return WatermarkSize{size.textWidth, width, height, width, height};
+}
 
 FastBitmap TTextLayer::Apply(FastBitmap target, const RenderContext& context) const {
     if (!fontEngineReady()) {
         throw Error("text cannot be drawn: the font engine is not running");
     }
     TTextSettings settings = Settings;
-    std::vector<QString> lines;
-    for (const std::string& line : ExpandMacros(Lines, context.picture)) {
-        lines.push_back(QString::fromStdString(line));
-    }
+    const std::vector<QString> lines = expandedLines(Lines, context.picture);
 
     const BlockSize size = measureBlock(lines, FontName, settings, context.scaleX, context.scaleY);
     settings.TextWidth = size.textWidth;

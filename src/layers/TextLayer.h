@@ -14,6 +14,9 @@ class TTextLayer : public TLayer {
 public:
     TTextLayer() : TLayer(lkText) {}
     FastBitmap Apply(FastBitmap target, const RenderContext& context) const override;
+    // The block's size as Apply measures it before any stretching, without drawing:
+    // what an observer is told the watermark's size is when auto resize is off.
+    WatermarkSize Measure(const RenderContext& context) const;
     std::unique_ptr<TLayer> clone() const override { return std::make_unique<TTextLayer>(*this); }
 
     std::vector<std::string> Lines; // UTF-8, placeholders unexpanded

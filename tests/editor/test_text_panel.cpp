@@ -177,7 +177,7 @@ TEST_F(TextPanelTest, RowSpacingWithAutoResizeTakesTheNewSizeAsReference) {
     const double before = layer.Settings.AutoAspect;
     renders = 0;
     dialog.spacingEdited("80");
-    EXPECT_EQ(renders, 2); // drawn once at its own size, once stretched
+    EXPECT_EQ(renders, 1); // measured at its own size, drawn once stretched
     EXPECT_GT(layer.Settings.AutoAspect, before);
     // The block drawn after the change is as wide as the text at its own size.
     const BitmapSize stretched = model.LastTextSize();

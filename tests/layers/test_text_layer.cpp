@@ -148,6 +148,26 @@ TEST(TextLayer, ReducedPreviewScalesTheBox) {
     EXPECT_NEAR(half.textWidth, full.textWidth / 2.0, 0.5);
 }
 
+TEST(TextLayer, MeasuringGivesTheSizeADrawingReportsWithoutAutoResize) {
+    TTextLayer layer = textLayer({"</%NAME*\\>", "second line"});
+    layer.Settings.Shadow = 1;
+    layer.Settings.ShadowDistance = 6;
+    for (const double scale : {1.0, 0.5}) {
+        SCOPED_TRACE(scale);
+        RenderContext context;
+        context.scaleX = context.scaleY = scale;
+        context.picture.fileName = "a-rather-long-file-name.jpg";
+        Recorder recorder;
+        context.observer = &recorder;
+        layer.Apply(solid(800, 600, kGrey), context);
+        const WatermarkSize measured = layer.Measure(context);
+        EXPECT_EQ(measured.width, recorder.drawn.width);
+        EXPECT_EQ(measured.height, recorder.drawn.height);
+        EXPECT_EQ(measured.boxWidth, recorder.drawn.boxWidth);
+        EXPECT_EQ(measured.textWidth, recorder.drawn.textWidth);
+    }
+}
+
 TEST(TextLayer, LongerLinesMakeWiderBoxesAndAlignmentMovesShortLines) {
     TTextLayer layer = textLayer({"short", "a much longer line"});
     layer.Settings.CenterX = 0.5;

@@ -190,9 +190,42 @@ void TextPanelModel::refreshAutoResize() {
         m_editor.RenderPreview();
         return;
     }
-    // Drawn once at its own size, the text gives the new reference.
-    autoResizeClicked(false);
+    // The text's own size gives the new reference. Measured rather than drawn: the
+    // picture drawn at that size would be replaced at once.
+    if (const TTextLayer* text = measuredText()) {
+        const BitmapSize own = m_editor.measureText(*text);
+        if (own.width > 0 && own.height > 0) {
+            const FlagGuard suspended = m_editor.suspendRender();
+            autoResizeClicked(false);
+        }
+    }
+    if (m_autoResize) {
+        autoResizeClicked(false); // measured nothing: drawn once at its own size
+    }
     autoResizeClicked(true);
+}
+
+// The text whose size the render would report: the selected text layer, else the
+// pending text while the stack has none, else the last text layer drawn.
+const TTextLayer* TextPanelModel::measuredText() {
+    if (TLayer* selected = m_editor.selectedLayerOf(lkText)) {
+        return static_cast<const TTextLayer*>(selected);
+    }
+    const LayerStack& stack = m_editor.layerStack();
+    bool textLayers = false;
+    for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
+        if ((*it)->Kind == lkText) {
+            if ((*it)->Enabled) {
+                return static_cast<const TTextLayer*>(it->get());
+            }
+            textLayers = true;
+        }
+    }
+    if (textLayers || !m_editor.PanelActive()[lkText]) {
+        return nullptr; // no text is drawn
+    }
+    m_measuring = makeLayer();
+    return m_measuring ? static_cast<const TTextLayer*>(m_measuring.get()) : nullptr;
 }
 
 std::unique_ptr<TLayer> TextPanelModel::makeLayer() const {

@@ -70,9 +70,11 @@ public:
 private:
     void positionEdited(std::string& text, const std::string& typed, bool horizontal);
     void changeLayer(const std::function<void(TTextSettings&)>& change);
+    const TTextLayer* measuredText();
 
     EditorModel& m_editor;
     TextSettingsModel& m_dialog;
+    std::unique_ptr<TLayer> m_measuring; // the pending text while it is measured
     std::vector<std::string> m_lines{kDefaultText};
     int m_alpha = 255;
     int m_percent = 100;
