@@ -4,17 +4,6 @@
 
 namespace lumigraf {
 
-namespace {
-
-QAccessibleInterface* layerListFactory(const QString& className, QObject* object) {
-    if (className == QLatin1String(LayerList::staticMetaObject.className())) {
-        return new LayerListAccessible(static_cast<LayerList*>(object));
-    }
-    return nullptr;
-}
-
-} // namespace
-
 LayerListAccessible::LayerListAccessible(LayerList* list) : PaintedRowsAccessible(list) {}
 
 const LayerList& LayerListAccessible::list() const {
@@ -44,7 +33,7 @@ int LayerListAccessible::rowAt(int y) const {
 void installLayerListAccessible() {
     static bool installed = false;
     if (!installed) {
-        QAccessible::installFactory(layerListFactory);
+        QAccessible::installFactory(imagelist::paintedRowsFactory<LayerList, LayerListAccessible>);
         installed = true;
     }
 }

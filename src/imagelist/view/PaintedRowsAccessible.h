@@ -38,4 +38,14 @@ private:
     mutable QHash<int, QAccessible::Id> m_rows;
 };
 
+// The factory, for QAccessible::installFactory, that gives every Widget the interface
+// Accessible.
+template <typename Widget, typename Accessible>
+QAccessibleInterface* paintedRowsFactory(const QString& className, QObject* object) {
+    if (className == QLatin1String(Widget::staticMetaObject.className())) {
+        return new Accessible(static_cast<Widget*>(object));
+    }
+    return nullptr;
+}
+
 } // namespace lumigraf::imagelist

@@ -4,17 +4,6 @@
 
 namespace lumigraf::imagelist {
 
-namespace {
-
-QAccessibleInterface* thumbnailBrowserFactory(const QString& className, QObject* object) {
-    if (className == QLatin1String(ThumbnailBrowser::staticMetaObject.className())) {
-        return new ThumbnailBrowserAccessible(static_cast<ThumbnailBrowser*>(object));
-    }
-    return nullptr;
-}
-
-} // namespace
-
 ThumbnailBrowserAccessible::ThumbnailBrowserAccessible(ThumbnailBrowser* browser)
     : PaintedRowsAccessible(browser) {}
 
@@ -43,7 +32,7 @@ int ThumbnailBrowserAccessible::rowAt(int y) const {
 }
 
 void installThumbnailBrowserAccessible() {
-    QAccessible::installFactory(thumbnailBrowserFactory);
+    QAccessible::installFactory(paintedRowsFactory<ThumbnailBrowser, ThumbnailBrowserAccessible>);
 }
 
 } // namespace lumigraf::imagelist
