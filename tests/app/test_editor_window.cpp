@@ -1,10 +1,8 @@
 // The editor window inside the program: its shape, tabs, toolbar, canvas, Run button
 // and the hand-over with the main window.
+#include "ProgramFixture.h"
 #include "app/PaneCommands.h"
-#include "app/Program.h"
-#include "app/TForm1.h"
 #include "app/dialogs/Tsure_Form.h"
-#include "app/editor/Tmain2.h"
 #include "app/widgets/WindowShape.h"
 #include "editor/canvas/CanvasPainter.h"
 #include "imagelist/view/ImageListPane.h"
@@ -20,6 +18,8 @@
 #include <QTimer>
 
 using namespace lumigraf;
+using apptest::click;
+using apptest::mouse;
 using editor::canvas::ZoomMode;
 using Tool = Tmain2::Tool;
 
@@ -29,22 +29,11 @@ Q_DECLARE_METATYPE(ZoomMode)
 
 namespace {
 
-void click(QWidget& target, Qt::MouseButton button = Qt::LeftButton) {
-    QTest::mouseClick(&target, button, {}, QPoint(target.width() / 2, target.height() / 2));
-}
-
 FastBitmap plain(int width, int height, QRgb colour) {
     FastBitmap bitmap(width, height);
     bitmap.fill(static_cast<std::uint8_t>(qBlue(colour)), static_cast<std::uint8_t>(qGreen(colour)),
                 static_cast<std::uint8_t>(qRed(colour)));
     return bitmap;
-}
-
-void mouse(QWidget& target, QEvent::Type type, QPoint at, Qt::MouseButtons held) {
-    QMouseEvent event(type, QPointF(at), QPointF(target.mapToGlobal(at)),
-                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held,
-                      Qt::NoModifier);
-    QApplication::sendEvent(&target, &event);
 }
 
 } // namespace
@@ -59,29 +48,20 @@ class EditorWindowTest : public QObject {
 
     // Opens the editor on `pictures` pictures and waits until the tabs take clicks.
     void openEditor(int pictures) {
+        QStringList files;
         for (int i = 0; i < pictures; ++i) {
-            m_program->mainWindow().addHandedOverPicture(picture(i));
+            files << picture(i);
         }
-        m_program->mainWindow().openEditor();
-        QVERIFY(QTest::qWaitForWindowExposed(&editor()));
-        QTRY_VERIFY_WITH_TIMEOUT(!model().TabsLocked(), 5000);
+        apptest::openEditor(*m_program, files);
     }
 
 private slots:
     void initTestCase() {
         QVERIFY(m_dir.isValid());
-        for (int i = 0; i < 3; ++i) {
-            QImage image(640, 360, QImage::Format_RGB32);
-            image.fill(QColor::fromHsv(i * 100, 200, 200));
-            QVERIFY(image.save(picture(i), "JPEG"));
-        }
+        apptest::savePictures([this](int i) { return picture(i); }, 3, {640, 360}, 100);
     }
 
-    void init() {
-        m_program = std::make_unique<Program>();
-        m_program->mainWindow().show();
-        QVERIFY(QTest::qWaitForWindowExposed(&m_program->mainWindow()));
-    }
+    void init() { apptest::startProgram(m_program); }
 
     void cleanup() { m_program.reset(); }
 
@@ -226,13 +206,7 @@ private slots:
         openEditor(1);
         QString message;
         int mode = -1;
-        QTimer::singleShot(0, [&] {
-            Tsure_Form& sure = m_program->sureDialog();
-            QVERIFY(sure.isVisible());
-            mode = sure.state().SureMode;
-            message = sure.state().SureMessage;
-            sure.button(SureButton::Ok).invoke();
-        });
+        apptest::answerNextSure(*m_program, mode, message);
         click(editor().runButton());
         QCOMPARE(mode, 1);
         QCOMPARE(message, QString(editor::kNoChangesMessage));

@@ -1,4 +1,5 @@
 // The editor's layer list with its buttons and the image panel, inside the program.
+#include "ProgramFixture.h"
 #include "app/Program.h"
 #include "app/TForm1.h"
 #include "app/editor/Tmain2.h"
@@ -15,15 +16,12 @@
 #include <QTest>
 
 using namespace lumigraf;
+using apptest::click;
 using Axis = editor::ImagePanelModel::Axis;
 
 Q_DECLARE_METATYPE(LayerButtons::Button)
 
 namespace {
-
-void click(QWidget& target, Qt::MouseButton button = Qt::LeftButton) {
-    QTest::mouseClick(&target, button, {}, QPoint(target.width() / 2, target.height() / 2));
-}
 
 QStringList rowNames(QWidget& list) {
     QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&list);
@@ -58,12 +56,7 @@ class LayerListWidgetTest : public QObject {
     TKvoImage& button(LayerButtons::Button which) { return editor().layerButtons().button(which); }
     ImagePanel& panel() { return editor().imagePanel(); }
 
-    void openEditor() {
-        m_program->mainWindow().addHandedOverPicture(m_dir.filePath("photo.jpg"));
-        m_program->mainWindow().openEditor();
-        QVERIFY(QTest::qWaitForWindowExposed(&editor()));
-        QTRY_VERIFY_WITH_TIMEOUT(!model().TabsLocked(), 5000);
-    }
+    void openEditor() { apptest::openEditor(*m_program, {m_dir.filePath("photo.jpg")}); }
 
 private slots:
     void initTestCase() {
@@ -73,11 +66,7 @@ private slots:
         QVERIFY(image.save(m_dir.filePath("photo.jpg"), "JPEG"));
     }
 
-    void init() {
-        m_program = std::make_unique<Program>();
-        m_program->mainWindow().show();
-        QVERIFY(QTest::qWaitForWindowExposed(&m_program->mainWindow()));
-    }
+    void init() { apptest::startProgram(m_program); }
 
     void cleanup() { m_program.reset(); }
 

@@ -1,9 +1,7 @@
 // The crop, resize and rename panels in the editor window: their controls, the
 // models behind them, the messages they show and the crop handles on the canvas.
-#include "app/Program.h"
-#include "app/TForm1.h"
+#include "ProgramFixture.h"
 #include "app/dialogs/Tsure_Form.h"
-#include "app/editor/Tmain2.h"
 #include "editor/canvas/CropOverlay.h"
 #include "layers/SimpleLayers.h"
 
@@ -17,26 +15,17 @@
 #include <QTimer>
 
 using namespace lumigraf;
+using apptest::click;
+using apptest::mouse;
 using Edge = editor::CropPanelModel::Edge;
 
 Q_DECLARE_METATYPE(lumigraf::TLayerKind)
 
 namespace {
 
-void click(QWidget& target, Qt::MouseButton button = Qt::LeftButton) {
-    QTest::mouseClick(&target, button, {}, QPoint(target.width() / 2, target.height() / 2));
-}
-
 // Radio buttons and check boxes take clicks on their mark and caption only.
 void tick(QWidget& button) {
     QTest::mouseClick(&button, Qt::LeftButton, {}, QPoint(7, button.height() / 2));
-}
-
-void mouse(QWidget& target, QEvent::Type type, QPoint at, Qt::MouseButtons held) {
-    QMouseEvent event(type, QPointF(at), QPointF(target.mapToGlobal(at)),
-                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held,
-                      Qt::NoModifier);
-    QApplication::sendEvent(&target, &event);
 }
 
 } // namespace
@@ -49,12 +38,14 @@ class OutputPanelsTest : public QObject {
     editor::EditorModel& model() { return editor().model(); }
 
     void openOn(TLayerKind tab, int pictures = 1) {
+        QStringList files;
         for (int i = 0; i < pictures; ++i) {
-            m_program->mainWindow().addHandedOverPicture(picture(i));
+            files << picture(i);
         }
-        m_program->mainWindow().openEditor();
-        QVERIFY(QTest::qWaitForWindowExposed(&editor()));
-        QTRY_VERIFY_WITH_TIMEOUT(!model().TabsLocked(), 5000);
+        apptest::openEditor(*m_program, files);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
         click(editor().tab(tab));
         QCOMPARE(model().CurrentTab(), tab);
     }
@@ -71,18 +62,10 @@ class OutputPanelsTest : public QObject {
 private slots:
     void initTestCase() {
         QVERIFY(m_dir.isValid());
-        for (int i = 0; i < 3; ++i) {
-            QImage image(640, 360, QImage::Format_RGB32);
-            image.fill(QColor::fromHsv(i * 100, 200, 200));
-            QVERIFY(image.save(picture(i), "JPEG"));
-        }
+        apptest::savePictures([this](int i) { return picture(i); }, 3, {640, 360}, 100);
     }
 
-    void init() {
-        m_program = std::make_unique<Program>();
-        m_program->mainWindow().show();
-        QVERIFY(QTest::qWaitForWindowExposed(&m_program->mainWindow()));
-    }
+    void init() { apptest::startProgram(m_program); }
 
     void cleanup() { m_program.reset(); }
 

@@ -1,5 +1,6 @@
 // The program as started: the image list inside the main window, with the program's
 // own progress and confirmation dialogs.
+#include "ProgramFixture.h"
 #include "app/PaneCommands.h"
 #include "app/Program.h"
 #include "app/ProgressWindowSink.h"
@@ -32,18 +33,10 @@ class ProgramListTest : public QObject {
 private slots:
     void initTestCase() {
         QVERIFY(m_dir.isValid());
-        for (int i = 0; i < 12; ++i) {
-            QImage image(120, 80, QImage::Format_RGB32);
-            image.fill(QColor::fromHsv(i * 30, 200, 200));
-            QVERIFY(image.save(picture(i), "JPEG"));
-        }
+        apptest::savePictures([this](int i) { return picture(i); }, 12, {120, 80}, 30);
     }
 
-    void init() {
-        m_program = std::make_unique<Program>();
-        m_program->mainWindow().show();
-        QVERIFY(QTest::qWaitForWindowExposed(&m_program->mainWindow()));
-    }
+    void init() { apptest::startProgram(m_program); }
 
     void cleanup() { m_program.reset(); }
 
@@ -106,13 +99,7 @@ private slots:
         }
         int mode = -1;
         QString message;
-        QTimer::singleShot(0, [&] {
-            Tsure_Form& sure = m_program->sureDialog();
-            QVERIFY(sure.isVisible());
-            mode = sure.state().SureMode;
-            message = sure.state().SureMessage;
-            sure.button(SureButton::Ok).invoke();
-        });
+        apptest::answerNextSure(*m_program, mode, message);
         QVERIFY(!pane.LoadPreview(-1));
         QCOMPARE(mode, 1);
         QCOMPARE(message, QString(imagelist::kOpenErrorMessage));

@@ -1,4 +1,5 @@
 // The text panel and the text settings dialog inside the editor window.
+#include "ProgramFixture.h"
 #include "app/Program.h"
 #include "app/TForm1.h"
 #include "app/dialogs/Tsure_Form.h"
@@ -12,14 +13,7 @@
 #include <QTimer>
 
 using namespace lumigraf;
-
-namespace {
-
-void click(QWidget& target, Qt::MouseButton button = Qt::LeftButton) {
-    QTest::mouseClick(&target, button, {}, QPoint(target.width() / 2, target.height() / 2));
-}
-
-} // namespace
+using apptest::click;
 
 class TextPanelWindowTest : public QObject {
     Q_OBJECT
@@ -28,12 +22,7 @@ class TextPanelWindowTest : public QObject {
     editor::EditorModel& model() { return editor().model(); }
     TextEditing& text() { return editor().textEditing(); }
 
-    void openEditor() {
-        m_program->mainWindow().addHandedOverPicture(m_dir.filePath("photo.jpg"));
-        m_program->mainWindow().openEditor();
-        QVERIFY(QTest::qWaitForWindowExposed(&editor()));
-        QTRY_VERIFY_WITH_TIMEOUT(!model().TabsLocked(), 5000);
-    }
+    void openEditor() { apptest::openEditor(*m_program, {m_dir.filePath("photo.jpg")}); }
 
     // Types over the whole box: keys for plain letters, an input-method commit for
     // other scripts (the test keyboard has only Latin keys).
@@ -59,11 +48,7 @@ private slots:
         QVERIFY(image.save(m_dir.filePath("photo.jpg"), "JPEG"));
     }
 
-    void init() {
-        m_program = std::make_unique<Program>();
-        m_program->mainWindow().show();
-        QVERIFY(QTest::qWaitForWindowExposed(&m_program->mainWindow()));
-    }
+    void init() { apptest::startProgram(m_program); }
 
     void cleanup() { m_program.reset(); }
 
@@ -175,13 +160,7 @@ private slots:
         TextPanel& panel = text().panel();
         QString message;
         int mode = -1;
-        QTimer::singleShot(0, [&] {
-            Tsure_Form& sure = m_program->sureDialog();
-            QVERIFY(sure.isVisible());
-            mode = sure.state().SureMode;
-            message = sure.state().SureMessage;
-            sure.button(SureButton::Ok).invoke();
-        });
+        apptest::answerNextSure(*m_program, mode, message);
         panel.xBox().setFocus();
         panel.xBox().selectAll();
         QTest::keyClick(&panel.xBox(), Qt::Key_Delete);

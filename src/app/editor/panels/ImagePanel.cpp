@@ -1,5 +1,6 @@
 #include "ImagePanel.h"
 
+#include "PanelControls.h"
 #include "app/widgets/AccessibleRoles.h"
 #include "app/widgets/Skin.h"
 #include "editor/panels/PanelNumbers.h"
@@ -28,25 +29,7 @@ constexpr QSize AnchorCell(14, 14);
 constexpr QPoint AnchorPlace(186, 286);
 constexpr QColor PlainFactor(255, 150, 0);
 
-struct AnchorButton {
-    TAnchor anchor;
-    const char* name;
-    const char* hint;
-    int sheetRow;
-    int column;
-    int row;
-};
-constexpr std::array<AnchorButton, ImagePanel::kAnchorCount> AnchorButtons{{
-    {anLeftUp, "leftup_button1", "Top left", 0, 0, 0},
-    {anUp, "up_button1", "Top", 1, 1, 0},
-    {anRightUp, "rightup_button1", "Top right", 2, 2, 0},
-    {anRight, "right_button1", "Right", 3, 2, 1},
-    {anRightDown, "rightdown_button1", "Bottom right", 4, 2, 2},
-    {anDown, "down_button1", "Bottom", 5, 1, 2},
-    {anLeftDown, "leftdown_button1", "Bottom left", 6, 0, 2},
-    {anLeft, "left_button1", "Left", 7, 0, 1},
-    {anCenter, "center_button1", "Centre", 8, 1, 1},
-}};
+constexpr int AnchorStep = 16;
 
 // The fit of a picture into a box keeping its proportions, centred.
 QRect fitted(QSize picture, QRect box) {
@@ -57,11 +40,6 @@ QRect fitted(QSize picture, QRect box) {
     return QRect(box.topLeft() +
                      QPoint((box.width() - size.width()) / 2, (box.height() - size.height()) / 2),
                  size);
-}
-
-void name(QWidget& widget, const char* objectName, const QString& accessible) {
-    widget.setObjectName(objectName);
-    widget.setAccessibleName(accessible);
 }
 
 QString pictureFilter() {
@@ -111,8 +89,7 @@ void setDefaultWatermark(editor::EditorModel& editor) {
 WatermarkPreview::WatermarkPreview(QWidget* parent, editor::EditorModel& editor)
     : QWidget(parent), m_editor(editor) {
     setAccessibleRole(*this, QAccessible::Graphic);
-    name(*this, "PaintBox2", "Watermark picture");
-    setGeometry(PreviewPlace);
+    placeControl(*this, "PaintBox2", "Watermark picture", PreviewPlace);
 }
 
 void WatermarkPreview::paintEvent(QPaintEvent*) {
@@ -143,8 +120,7 @@ ImagePanel::ImagePanel(QWidget& slot, editor::EditorModel& editor)
       m_openSheet(artwork("image_open"), {112, 24}), m_okSheet(artwork("image_ok"), {96, 30}),
       m_anchorSheet(artwork("image_anchors"), AnchorCell), m_preview(this, editor) {
     setAccessibleRole(*this, QAccessible::Pane);
-    name(*this, "Panel_IMAGE", "Add Image");
-    setGeometry(QRect(QPoint(0, 0), PanelSize));
+    placeControl(*this, "Panel_IMAGE", "Add Image", QRect(QPoint(0, 0), PanelSize));
     if (m_editor.PanelOriginalPicture().empty()) {
         setDefaultWatermark(m_editor);
         // The watermark chosen last time, when it still loads.
@@ -169,21 +145,16 @@ ImagePanel::ImagePanel(QWidget& slot, editor::EditorModel& editor)
 }
 
 void ImagePanel::placeControls() {
-    name(m_open, "open_button", "Load Vudizivod Image");
-    m_open.setToolTip("Load Vudizivod Image");
-    m_open.setSheet(m_openSheet, 0);
     // The panel's background has no picture of its buttons.
-    m_open.resetPicture();
-    m_open.move(111, 7);
+    sheetButton(m_open, "open_button", "Load Vudizivod Image", "Load Vudizivod Image", m_openSheet,
+                0, {111, 7});
 
-    name(m_lock, "lock_check", "Lock ratio.");
-    m_lock.setGeometry(140, 38, 95, 20);
+    placeControl(m_lock, "lock_check", "Lock ratio.", QRect(140, 38, 95, 20));
     const auto factorBox = [this](QLabel& label, QLineEdit& box, const char* objectName,
                                   const QString& accessible, int y) {
         label.setGeometry(140, y, 20, 20);
         makeOverlayLabel(label);
-        name(box, objectName, accessible);
-        box.setGeometry(162, y, 60, 20);
+        placeControl(box, objectName, accessible, QRect(162, y, 60, 20));
         // Digits and a decimal point only.
         box.setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9.]*"), &box));
     };
@@ -194,16 +165,11 @@ void ImagePanel::placeControls() {
                             const QString& accessible, int y, int low, int high) {
         caption.setGeometry(9, y, 58, 20);
         makeOverlayLabel(caption);
-        name(slider, objectName, accessible);
-        slider.setRange(low, high);
-        slider.setGeometry(68, y, 112, 20);
+        placeBar(slider, objectName, accessible, QRect(68, y, 112, 20), low, high);
     };
-    const auto box = [this](QSpinBox& spin, const char* objectName, const QString& accessible,
-                            int y, int high, int step) {
-        name(spin, objectName, accessible);
-        spin.setRange(0, high);
-        spin.setSingleStep(step);
-        spin.setGeometry(184, y, 50, 20);
+    const auto box = [](QSpinBox& spin, const char* objectName, const QString& accessible, int y,
+                        int high, int step) {
+        placeNumberBox(spin, objectName, accessible, QRect(184, y, 50, 20), high, step);
     };
     bar(m_widthCaption, m_widthBar, "width_bar", "Width", 126, 1, 500);
     bar(m_heightCaption, m_heightBar, "height_bar", "Height", 150, 1, 500);
@@ -216,23 +182,21 @@ void ImagePanel::placeControls() {
 
     m_tileCaption.setGeometry(9, 232, 58, 20);
     makeOverlayLabel(m_tileCaption);
-    name(m_tile, "can_tile1", "Tiling");
+    placeControl(m_tile, "can_tile1", "Tiling", QRect(68, 232, 112, 22));
     m_tile.addItems({"General", "Tile"});
-    m_tile.setGeometry(68, 232, 112, 22);
     bar(m_spaceCaption, m_space, "image_space", "Tile spacing", 258, 0, 500);
     box(m_spaceBox, "tile_value1", "Tile spacing value", 258, 500, 1);
 
     const auto position = [this](QLabel& caption, QLineEdit& edit, const char* objectName, int y) {
         caption.setGeometry(9, y, 58, 20);
         makeOverlayLabel(caption);
-        name(edit, objectName, caption.text());
-        edit.setGeometry(68, y, 80, 20);
+        placeControl(edit, objectName, caption.text(), QRect(68, y, 80, 20));
     };
     position(m_xCaption, m_x, "EDIT_X2", 290);
     position(m_yCaption, m_y, "EDIT_Y2", 316);
 
-    name(m_autoResize, "CheckBox1", " Auto resize watermark to adapt all of images.");
-    m_autoResize.setGeometry(9, 336, 18, 18);
+    placeControl(m_autoResize, "CheckBox1", " Auto resize watermark to adapt all of images.",
+                 QRect(9, 336, 18, 18));
     m_autoResizeCaption.setObjectName("Label10");
     m_autoResizeCaption.setText(" Auto resize watermark to adapt all of images.");
     m_autoResizeCaption.setAccessibleName(m_autoResizeCaption.text());
@@ -240,26 +204,12 @@ void ImagePanel::placeControls() {
     m_autoResizeCaption.setGeometry(27, 332, 210, 26);
     makeOverlayLabel(m_autoResizeCaption);
 
-    name(m_ok, "ok_button1", "OK");
-    m_ok.setToolTip("OK");
-    m_ok.setSheet(m_okSheet, 0);
-    m_ok.resetPicture();
-    m_ok.move(123, 361);
+    sheetButton(m_ok, "ok_button1", "OK", "OK", m_okSheet, 0, {123, 361});
 }
 
 void ImagePanel::placeAnchors() {
-    for (const AnchorButton& place : AnchorButtons) {
-        auto& button = m_anchors[std::size_t(place.anchor)];
-        button = std::make_unique<TKvoImage>(this);
-        name(*button, place.name, place.hint);
-        button->setToolTip(place.hint);
-        button->setSheet(m_anchorSheet, place.sheetRow);
-        button->resetPicture();
-        button->move(AnchorPlace + QPoint(place.column * 16, place.row * 16));
-        const TAnchor anchor = place.anchor;
-        connect(button.get(), &TKvoImage::triggered, this,
-                [this, anchor] { m_model.pressAnchor(anchor); });
-    }
+    placeCompass(*this, m_anchors, m_anchorSheet, AnchorPlace, AnchorStep, "1",
+                 CompassOrder::SheetRows, [this](TAnchor anchor) { m_model.pressAnchor(anchor); });
 }
 
 void ImagePanel::connectControls() {

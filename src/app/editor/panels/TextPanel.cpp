@@ -1,5 +1,6 @@
 #include "TextPanel.h"
 
+#include "PanelControls.h"
 #include "app/widgets/AccessibleRoles.h"
 #include "app/widgets/Skin.h"
 #include "platform/Error.h"
@@ -15,27 +16,6 @@ constexpr QSize ButtonCell(84, 28);
 constexpr QSize AnchorCell(14, 14);
 constexpr QPoint CompassPlace(160, 272);
 constexpr int CompassStep = 17;
-
-struct AnchorButton {
-    TAnchor anchor;
-    const char* name;
-    const char* caption;
-    int sheetRow; // rows: left-up, up, right-up, right, right-down, down, left-down, left, centre
-    int column;
-    int row;
-};
-
-constexpr std::array<AnchorButton, 9> kAnchorButtons{{
-    {anLeftUp, "leftup_button", "Top left", 0, 0, 0},
-    {anUp, "up_button", "Top", 1, 1, 0},
-    {anRightUp, "rightup_button", "Top right", 2, 2, 0},
-    {anLeft, "left_button", "Left", 7, 0, 1},
-    {anCenter, "center_button", "Centre", 8, 1, 1},
-    {anRight, "right_button", "Right", 3, 2, 1},
-    {anLeftDown, "leftdown_button", "Bottom left", 6, 0, 2},
-    {anDown, "down_button", "Bottom", 5, 1, 2},
-    {anRightDown, "rightdown_button", "Bottom right", 4, 2, 2},
-}};
 
 QString joined(const std::vector<std::string>& lines) {
     QStringList list;
@@ -72,9 +52,7 @@ TextPanel::TextPanel(QWidget* slot, editor::TextPanelModel& model,
       m_buttonSheet(artwork("text_panel_buttons"), ButtonCell),
       m_anchorSheet(artwork("text_anchors"), AnchorCell) {
     setAccessibleRole(*this, QAccessible::Pane);
-    setObjectName("Panel_TEXT");
-    setAccessibleName("Add Text");
-    setGeometry(QRect(QPoint(0, 0), PanelSize));
+    placeControl(*this, "Panel_TEXT", "Add Text", QRect(QPoint(0, 0), PanelSize));
     placeControls();
     placeAnchors();
     showValues();
@@ -89,12 +67,12 @@ void TextPanel::handle(const std::function<void()>& handler) {
     showValues();
 }
 
-void TextPanel::pairBar(QSlider& bar, QSpinBox& box, int maximum, int step, const QString& name) {
-    bar.setRange(0, maximum);
-    box.setRange(0, step == 10 ? 100 : maximum);
-    box.setSingleStep(step);
-    bar.setAccessibleName(name);
-    box.setAccessibleName(name + (step == 10 ? " percent" : ""));
+void TextPanel::pairBar(QSlider& bar, const char* barName, const QRect& barPlace, QSpinBox& box,
+                        const char* boxName, const QRect& boxPlace, int maximum, int step,
+                        const QString& name) {
+    placeBar(bar, barName, name, barPlace, 0, maximum);
+    placeNumberBox(box, boxName, name + (step == 10 ? " percent" : ""), boxPlace,
+                   step == 10 ? 100 : maximum, step);
     m_rightClicks.watch(bar);
     m_rightClicks.watch(box);
     connect(&bar, &QSlider::sliderReleased, this,
@@ -102,12 +80,8 @@ void TextPanel::pairBar(QSlider& bar, QSpinBox& box, int maximum, int step, cons
 }
 
 void TextPanel::placeControls() {
-    m_setup.setObjectName("textsetup_button");
-    m_setup.setAccessibleName("Text Setup");
-    m_setup.setToolTip("Text Setup");
-    m_setup.setSheet(m_buttonSheet, 0);
-    m_setup.resetPicture();
-    m_setup.move(148, 8);
+    sheetButton(m_setup, "textsetup_button", "Text Setup", "Text Setup", m_buttonSheet, 0,
+                {148, 8});
     connect(&m_setup, &TKvoImage::triggered, this, &TextPanel::setupRequested);
 
     for (QLabel* label :
@@ -115,9 +89,7 @@ void TextPanel::placeControls() {
         makeOverlayLabel(*label);
     }
     m_memoLabel.move(9, 22);
-    m_memo.setObjectName("Memo2");
-    m_memo.setAccessibleName("Watermark text");
-    m_memo.setGeometry(9, 44, 222, 75);
+    placeControl(m_memo, "Memo2", "Watermark text", QRect(9, 44, 222, 75));
     m_memo.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_memo.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_memo.setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -125,59 +97,43 @@ void TextPanel::placeControls() {
             [this] { handle([this] { m_model.memoChanged(memoLines()); }); });
 
     m_alphaLabel.move(9, 126);
-    m_alphaBar.setObjectName("text_alpha");
-    m_alphaBar.setGeometry(9, 144, 160, 22);
-    m_alphaBox.setObjectName("Edit3");
-    m_alphaBox.setGeometry(175, 143, 56, 24);
-    pairBar(m_alphaBar, m_alphaBox, 255, 10, "Opacity");
+    pairBar(m_alphaBar, "text_alpha", QRect(9, 144, 160, 22), m_alphaBox, "Edit3",
+            QRect(175, 143, 56, 24), 255, 10, "Opacity");
     connect(&m_alphaBar, &QSlider::valueChanged, this,
             [this](int value) { handle([this, value] { m_model.alphaBarChanged(value); }); });
     connect(&m_alphaBox, &QSpinBox::valueChanged, this,
             [this](int value) { handle([this, value] { m_model.alphaBoxChanged(value); }); });
 
     m_rotateLabel.move(9, 170);
-    m_rotateBar.setObjectName("text_rotate");
-    m_rotateBar.setGeometry(9, 188, 160, 22);
-    m_rotateBox.setObjectName("edit4");
-    m_rotateBox.setGeometry(175, 187, 56, 24);
-    pairBar(m_rotateBar, m_rotateBox, 360, 5, "Rotation");
+    pairBar(m_rotateBar, "text_rotate", QRect(9, 188, 160, 22), m_rotateBox, "edit4",
+            QRect(175, 187, 56, 24), 360, 5, "Rotation");
     connect(&m_rotateBar, &QSlider::valueChanged, this,
             [this](int value) { handle([this, value] { m_model.rotationChanged(value); }); });
     connect(&m_rotateBox, &QSpinBox::valueChanged, this,
             [this](int value) { handle([this, value] { m_model.rotationChanged(value); }); });
 
     m_tilingLabel.move(9, 218);
-    m_tiling.setObjectName("can_tile");
-    m_tiling.setAccessibleName("Tiling");
+    placeControl(m_tiling, "can_tile", "Tiling", QRect(60, 215, 100, 24));
     m_tiling.addItems({"General", "Tile"});
-    m_tiling.setGeometry(60, 215, 100, 24);
     connect(&m_tiling, &QComboBox::currentIndexChanged, this,
             [this](int item) { handle([this, item] { m_model.tilingChosen(item); }); });
 
-    m_spaceBar.setObjectName("text_space");
-    m_spaceBar.setGeometry(9, 246, 160, 22);
-    m_spaceBox.setObjectName("TILE_VALUE");
-    m_spaceBox.setGeometry(175, 245, 56, 24);
-    pairBar(m_spaceBar, m_spaceBox, 500, 1, "Tile spacing");
+    pairBar(m_spaceBar, "text_space", QRect(9, 246, 160, 22), m_spaceBox, "TILE_VALUE",
+            QRect(175, 245, 56, 24), 500, 1, "Tile spacing");
     connect(&m_spaceBar, &QSlider::valueChanged, this,
             [this](int value) { handle([this, value] { m_model.spacingChanged(value); }); });
     connect(&m_spaceBox, &QSpinBox::valueChanged, this,
             [this](int value) { handle([this, value] { m_model.spacingChanged(value); }); });
 
     m_xLabel.move(9, 277);
-    m_x.setObjectName("edit_x1");
-    m_x.setAccessibleName("X offset:");
-    m_x.setGeometry(70, 274, 70, 24);
+    placeControl(m_x, "edit_x1", "X offset:", QRect(70, 274, 70, 24));
     watchPosition(m_x, [this](const std::string& text) { m_model.xEdited(text); });
     m_yLabel.move(9, 307);
-    m_y.setObjectName("edit_y1");
-    m_y.setAccessibleName("Y offset:");
-    m_y.setGeometry(70, 304, 70, 24);
+    placeControl(m_y, "edit_y1", "Y offset:", QRect(70, 304, 70, 24));
     watchPosition(m_y, [this](const std::string& text) { m_model.yEdited(text); });
 
-    m_autoResize.setObjectName("CheckBox4");
-    m_autoResize.setAccessibleName("Auto resize text to adapt all of images.");
-    m_autoResize.setGeometry(9, 332, 18, 18);
+    placeControl(m_autoResize, "CheckBox4", "Auto resize text to adapt all of images.",
+                 QRect(9, 332, 18, 18));
     connect(&m_autoResize, &QCheckBox::toggled, this, [this](bool checked) {
         handle([this, checked] { m_model.autoResizeClicked(checked); });
     });
@@ -190,31 +146,18 @@ void TextPanel::placeControls() {
         handle([this, checked] { m_model.autoResizeClicked(checked); });
     });
 
-    m_ok.setObjectName("OK_button");
-    m_ok.setAccessibleName("OK");
-    m_ok.setToolTip("Add the text to the picture");
-    m_ok.setSheet(m_buttonSheet, 1);
-    m_ok.resetPicture();
-    m_ok.move(142, 361);
+    sheetButton(m_ok, "OK_button", "OK", "Add the text to the picture", m_buttonSheet, 1,
+                {142, 361});
     connect(&m_ok, &TKvoImage::triggered, this,
             [this] { handle([this] { m_model.okPressed(); }); });
 }
 
 void TextPanel::placeAnchors() {
-    for (const AnchorButton& b : kAnchorButtons) {
-        auto& button = m_anchors.at(std::size_t(b.anchor));
-        button = std::make_unique<TKvoImage>(this);
-        button->setObjectName(b.name);
-        button->setAccessibleName(b.caption);
-        button->setToolTip(b.caption);
-        button->setSheet(m_anchorSheet, b.sheetRow);
-        button->resetPicture();
-        button->move(CompassPlace + QPoint(b.column * CompassStep, b.row * CompassStep));
-        const TAnchor anchor = b.anchor;
-        connect(button.get(), &TKvoImage::triggered, this, [this, anchor] {
+    placeCompass(
+        *this, m_anchors, m_anchorSheet, CompassPlace, CompassStep, "", CompassOrder::Reading,
+        [this](TAnchor anchor) {
             handle([this, anchor] { m_model.anchorPressed(anchor, editor::MouseButton::Left); });
         });
-    }
 }
 
 void TextPanel::watchPosition(QLineEdit& box,

@@ -52,7 +52,9 @@ private:
     void handle(const std::function<void()>& handler);
     void placeControls();
     void placeAnchors();
-    void pairBar(QSlider& bar, QSpinBox& box, int maximum, int step, const QString& name);
+    void pairBar(QSlider& bar, const char* barName, const QRect& barPlace, QSpinBox& box,
+                 const char* boxName, const QRect& boxPlace, int maximum, int step,
+                 const QString& name);
     void watchPosition(QLineEdit& box, const std::function<void(const std::string&)>& edited);
     std::vector<std::string> memoLines() const;
 
