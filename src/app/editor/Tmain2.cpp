@@ -103,6 +103,17 @@ Tmain2::Tmain2(editor::ProgramState& state, imagelist::ImageList& list,
         }
     };
     m_model.repaintStrip = [this] { m_strip.update(); };
+    // While the text settings dialog is active, the next two presses on the canvas
+    // or the strip (the ones that bring the editor back) start nothing.
+    m_canvas.shareIgnorePresses(m_ignorePresses);
+    m_strip.shareIgnorePresses(m_ignorePresses);
+    const auto dialogShowing = [this] { return m_text->dialog().isVisible(); };
+    m_canvas.settingsDialogShowing = dialogShowing;
+    m_strip.settingsDialogShowing = dialogShowing;
+    connect(&m_text->dialog(), &Tadd_text_setup_form::activated, this,
+            [this] { m_ignorePresses = 2; });
+    connect(&m_text->dialog(), &Tadd_text_setup_form::hidden, this,
+            [this] { m_ignorePresses = 0; });
     m_framePanel = std::make_unique<FramePanel>(m_model, &panelSlot(lkFrame));
     m_framePanel->setMessageSink([this](const QString& message) {
         // Every render of a frame whose file is gone says so; one dialog at a time.
