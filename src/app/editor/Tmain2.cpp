@@ -243,6 +243,11 @@ void Tmain2::open(QPoint topLeft) {
         m_canvas.firstActivation();
     }
     if (m_progress) {
+        // The progress window lets events through while the folders are read; the
+        // editor takes no clicks meanwhile (its Cancel is in the progress window).
+        setEnabled(false);
+        const std::unique_ptr<QWidget, void (*)(QWidget*)> reenable(
+            this, [](QWidget* window) { window->setEnabled(true); });
         m_framePanel->loadCollections(*m_progress, *this);
         // The progress window may have had the focus while it showed.
         activateWindow();
