@@ -10,7 +10,6 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
-#include <QMessageBox>
 #include <QTimer>
 #include <QWheelEvent>
 
@@ -207,9 +206,7 @@ void Tmain2::placeOutputPanels() {
         }
     };
     m_cropPanel = std::make_unique<CropPanel>(panelSlot(lkCrop), m_model);
-    m_cropPanel->message = [this](const QString& text) {
-        QMessageBox::information(this, windowTitle(), text);
-    };
+    m_cropPanel->message = sure;
     m_canvas.cropValues = [this] { return m_cropPanel->model().canvasValues(); };
     m_canvas.cropBoxesWritten = [this](const editor::canvas::CropBoxTexts& texts) {
         m_cropPanel->model().canvasWrote(texts);
