@@ -172,23 +172,39 @@ Mark hexagonEmblem() {
     });
 }
 
-// Laurel branches, one on each side, curving up around the centre.
+// Laurel branches: a stem curving up each side from the bottom, leaves in pairs
+// along it, the right branch drawn and then mirrored.
 void laurel(QPainter& p, const QPointF& c, double radius, const QBrush& ink) {
-    for (int side = -1; side <= 1; side += 2) {
-        for (int i = 0; i < 9; ++i) {
-            const double a = (200 - i * 17.0) * M_PI / 180;
-            const QPointF at(c.x() + side * radius * std::cos(a) * -1,
-                             c.y() - radius * std::sin(a) * -1);
-            const double heading = side * (i * 17.0 - 20);
-            p.fillPath(leaf(at, 44, 16, heading - side * 35), ink);
+    for (int side = 0; side < 2; ++side) {
+        p.save();
+        if (side) {
+            p.translate(2 * c.x(), 0);
+            p.scale(-1, 1);
         }
+        auto at = [&](double degrees) {
+            const double a = degrees * M_PI / 180;
+            return c + QPointF(radius * std::cos(a), radius * std::sin(a));
+        };
+        QPainterPath stem;
+        stem.moveTo(at(82));
+        for (double d = 80; d >= -58; d -= 2) {
+            stem.lineTo(at(d));
+        }
+        p.strokePath(stem, QPen(ink, 6, Qt::SolidLine, Qt::RoundCap));
+        // A leaf's angle is that of the stem's growth turned outwards or inwards.
+        for (double d = 74; d >= -50; d -= 16) {
+            p.fillPath(leaf(at(d), 50, 22, d + 42), ink);
+            p.fillPath(leaf(at(d - 6), 46, 20, d - 40), ink);
+        }
+        p.fillPath(leaf(at(-58), 48, 22, -58), ink);
+        p.restore();
     }
 }
 
 Mark laurelAward() {
     return mark("quality-laurel-award", {460, 420}, [](QPainter& p, const QRectF&) {
         const QPointF c(230, 220);
-        laurel(p, c, 165, goldIn(QRectF(40, 40, 380, 360)));
+        laurel(p, c, 160, goldIn(QRectF(40, 40, 380, 360)));
         paintPath(p, circle(c, 118), vertical(QRectF(112, 102, 236, 236), hex(0x2b3d6b), kNavyDeep),
                   kGold, 4);
         p.fillPath(star(c + QPointF(0, -70), 16, 7, 5), kGold);
