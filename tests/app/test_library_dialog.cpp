@@ -2,6 +2,7 @@
 // "Load Vudizivod Image" button that opens it.
 #include "ProgramFixture.h"
 #include "app/library/Twatermark_Form.h"
+#include "app/widgets/Skin.h"
 #include "app/widgets/WindowShape.h"
 #include "editor/library/StripGeometry.h"
 
@@ -156,6 +157,25 @@ private slots:
         QCOMPARE(form.result(), int(QDialog::Accepted));
         QVERIFY(!form.isVisible());
         QCOMPARE(form.ChosenVudizivod(), expected);
+    }
+
+    void theSelectionMarkIsPaintedOverTheSelectedPicture() {
+        Twatermark_Form form(nullptr, program());
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        drawAll(form);
+        pressStrip(form, 95);
+        const QImage shown = form.strip().grab().toImage();
+        const QImage mark = artwork("library_mark");
+        const int y = geo::BoxTop + 33;
+        // The mask is white at the edge of the box: the mark shows there as it is.
+        QCOMPARE(QColor(shown.pixel(geo::boxLeft(1) + 1, y)), QColor(mark.pixel(1, 33)));
+        // Inside, and over the picture not selected, the pictures show unmarked.
+        const QColor first(shown.pixel(geo::boxLeft(0) + 1, y));
+        QVERIFY(first == QColor(Qt::red) || first == QColor(Qt::blue));
+        QCOMPARE(QColor(shown.pixel(geo::boxLeft(0) + 33, y)), first);
+        // Right of the last picture the strip is white.
+        QCOMPARE(QColor(shown.pixel(geo::stripWidth(2) + 5, y)), QColor(Qt::white));
     }
 
     void aDoubleClickChooses() {

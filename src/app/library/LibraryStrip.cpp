@@ -7,8 +7,8 @@
 
 #include <QAccessible>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QWheelEvent>
 #include <cstdint>
 
