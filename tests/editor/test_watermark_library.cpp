@@ -399,6 +399,20 @@ TEST(WatermarkLibrary, AddOfAPictureThatDoesNotLoadCopiesNothing) {
     EXPECT_EQ(library.count(), 0);
 }
 
+TEST(WatermarkLibrary, AddOfAFileTheFilterDoesNotTakeCopiesItUnshown) {
+    LibraryFolder folder;
+    TempDir elsewhere;
+    writeText(elsewhere.file("notes.txt"), "not a picture");
+    WatermarkLibrary library(folder.program());
+    EXPECT_EQ(library.addPicture(elsewhere.file("notes.txt")), WatermarkLibrary::AddResult::Copied);
+    EXPECT_TRUE(fs::exists(folder.category(kUserCategory) + "01.txt"));
+    EXPECT_EQ(library.count(), 0);
+    // Listed again, the file leaves the strip as it is drawn.
+    library.chooseCategory(kUserCategory);
+    library.finishDrawing();
+    EXPECT_EQ(library.count(), 0);
+}
+
 TEST(WatermarkLibrary, DeleteAsksFirstAndRemovesOnlyTheSelectedFile) {
     LibraryFolder folder;
     const std::string dir = folder.make(0);
