@@ -1,7 +1,8 @@
 """Finds a control of a running program through the accessibility bus, as a screen
 reader would, and prints what it found.
 
-    accessible_control.py PID ROLE NAME [press | text VALUE | value NUMBER | focus | checked]
+    accessible_control.py PID ROLE NAME [press | text VALUE | value NUMBER | focus | checked
+                                         | extents]
 
 ROLE is the name the bus gives the role ("push button", "list item"), or "*" for any.
 NAME is the control's name or the name of a label of it.
@@ -19,6 +20,7 @@ controls):
     value NUMBER  sets its value (spin boxes, sliders)
     focus         gives it the keyboard focus
     checked       exits 0 when it is checked, 2 when it is not
+    extents       prints where it is on the screen: x y width height
     find          only finds it
 """
 
@@ -123,6 +125,9 @@ def act(control, action, argument):
         control.queryValue().currentValue = float(argument)
     elif action == "focus":
         control.queryComponent().grabFocus()
+    elif action == "extents":
+        box = control.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        print(box.x, box.y, box.width, box.height)
     elif action == "checked":
         return 0 if control.getState().contains(pyatspi.STATE_CHECKED) else 2
     elif action not in (None, "find"):

@@ -491,7 +491,27 @@ output_journey() {
     "$program" >"$work/program.log" 2>&1 &
     program_pid=$!
     window=$(wait_for_main_window) || fail "the main window did not appear for the batch"
-    act "*" "Add Folder" click
+    # A window manager may still be placing the new window: the click waits until the
+    # screen reader's idea of where the button is lies inside the window as the X
+    # server has it, and is given again while the folder browser has not shown.
+    button_placed() {
+        local X Y WIDTH HEIGHT WINDOW SCREEN bx by bw bh
+        eval "$(xdotool getwindowgeometry --shell "$window")"
+        read -r bx by bw bh <<<"$("$python" "$(dirname "$0")/accessible_control.py" \
+            "$program_pid" "*" "Add Folder" extents | tail -1)"
+        ((bx >= X && by >= Y && bx + bw <= X + WIDTH && by + bh <= Y + HEIGHT))
+    }
+    wait_until 30 "the new window's place to be known to the screen reader" button_placed
+    folder_browser() {
+        "$python" "$(dirname "$0")/accessible_control.py" "$program_pid" "*" \
+            "Please Select Folder...//Directory:" find >/dev/null
+    }
+    local attempt
+    for attempt in 1 2 3; do
+        act "*" "Add Folder" click
+        folder_browser && break
+        ((attempt < 3)) || fail "Add Folder did not show the folder browser"
+    done
     act "*" "Please Select Folder...//Directory:" text "$source"
     act "push button" "Please Select Folder...//Choose" press
     act "list item" "d-transparent.png" find
