@@ -25,6 +25,7 @@
 #include <QTest>
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
 using namespace lumigraf;
 namespace fs = std::filesystem;
@@ -323,6 +324,24 @@ private slots:
             QVERIFY2(accessible, name);
             QCOMPARE(accessible->role(), QAccessible::Button);
             QCOMPARE(accessible->text(QAccessible::Name), control<QWidget>(name).accessibleName());
+        }
+    }
+
+    // A drop-down list is named by its current entry on the accessibility bus; the
+    // caption beside it is the label that says which list it is.
+    void theDropDownListsAreLabelledByTheirCaptions() {
+        const std::pair<const char*, const char*> lists[] = {{"ComboBox1", "File Format "},
+                                                             {"TIF_COMBOBOX1", "Compression :"}};
+        for (const auto& [name, caption] : lists) {
+            QAccessibleInterface* accessible =
+                QAccessible::queryAccessibleInterface(&control<QWidget>(name));
+            QVERIFY2(accessible, name);
+            // A list inside a group is labelled by the group's title too.
+            QStringList labels;
+            for (const auto& [label, relation] : accessible->relations(QAccessible::Label)) {
+                labels << label->text(QAccessible::Name);
+            }
+            QVERIFY2(labels.contains(caption), qPrintable(labels.join(", ")));
         }
     }
 

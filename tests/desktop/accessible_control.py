@@ -1,12 +1,14 @@
 """Finds a control of a running program through the accessibility bus, as a screen
 reader would, and prints what it found.
 
-    accessible_control.py PID ROLE NAME [press | text VALUE | value NUMBER | focus | checked]
+    accessible_control.py PID ROLE NAME [press | text VALUE | value NUMBER | focus | checked
+                                         | extents]
 
 ROLE is the name the bus gives the role ("push button", "list item"), or "*" for any.
+NAME is the control's name or the name of a label of it.
 NAME may be "WINDOW//NAME": the control inside the window (or any control) named
-WINDOW (a window before any other control), for names that several windows use
-("OK"). Exits 0 when
+WINDOW (windows before any other control, the active one first), for names that
+several windows use ("OK"). Exits 0 when
 the program with process id PID shows such a control, 1 when it does not within
 20 seconds (the program registers with the bus a moment after its window shows).
 With an action, the control must be on the screen (hidden windows keep their
@@ -18,6 +20,7 @@ controls):
     value NUMBER  sets its value (spin boxes, sliders)
     focus         gives it the keyboard focus
     checked       exits 0 when it is checked, 2 when it is not
+    extents       prints where it is on the screen: x y width height
     find          only finds it
 """
 
@@ -53,32 +56,52 @@ def answers(control, action):
         return False
 
 
+def labels(control):
+    """The names of the controls that label it: a drop-down list's own name is its
+    current entry, the caption beside it says which list it is."""
+    names = []
+    for relation in control.getRelationSet():
+        if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY:
+            names += [relation.getTarget(i).name for i in range(relation.getNTargets())]
+    return names
+
+
 def find(pid, role, name, showing, action=None):
     application = program(pid)
     if application is None:
         return None
-    scope = application
+    scopes = [application]
     if "//" in name:
         window, name = name.split("//", 1)
 
         def is_scope(control):
             return control.name == window and control.getState().contains(pyatspi.STATE_SHOWING)
 
-        # A window first: a control inside it may carry the window's name too.
-        scope = next((w for w in application if w is not None and is_scope(w)), None)
-        if scope is None:
-            scope = pyatspi.findDescendant(application, is_scope)
-        if scope is None:
+        # A window first: a control inside it may carry the window's name too. Several
+        # windows may share a name (the editor and its questions are all "Lumigraf"):
+        # each is looked in, the active one first, as a modal question is the window
+        # one answers.
+        scopes = [w for w in application if w is not None and is_scope(w)]
+        scopes.sort(key=lambda w: not w.getState().contains(pyatspi.STATE_ACTIVE))
+        if not scopes:
+            scopes = [pyatspi.findDescendant(application, is_scope)]
+        if scopes[0] is None:
             return None
 
     def matches(control):
-        if (role != "*" and control.getRoleName() != role) or control.name != name:
+        if role != "*" and control.getRoleName() != role:
+            return False
+        if control.name != name and name not in labels(control):
             return False
         if not answers(control, action):
             return False
         return not showing or control.getState().contains(pyatspi.STATE_SHOWING)
 
-    return pyatspi.findDescendant(scope, matches)
+    for scope in scopes:
+        control = pyatspi.findDescendant(scope, matches)
+        if control is not None:
+            return control
+    return None
 
 
 def show_controls(control, depth):
@@ -102,6 +125,9 @@ def act(control, action, argument):
         control.queryValue().currentValue = float(argument)
     elif action == "focus":
         control.queryComponent().grabFocus()
+    elif action == "extents":
+        box = control.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        print(box.x, box.y, box.width, box.height)
     elif action == "checked":
         return 0 if control.getState().contains(pyatspi.STATE_CHECKED) else 2
     elif action not in (None, "find"):

@@ -4,7 +4,8 @@
 # differ only in letter case), the window photographed, rows clicked, the list
 # scrolled with the wheel, the window dragged by its background, closed with its
 # close button. A screen reader's view of the window is read over the accessibility
-# bus of a session bus of the test's own.
+# bus of a session bus of the test's own. On the first start a fresh copy then goes
+# the road of a batch, from Add Folder to the run's closing question.
 #
 #   desktop_session.sh [--window-manager openbox] [--starts N] PROGRAM SCREENSHOT.png PICTURE...
 #
@@ -47,13 +48,15 @@ screenshot=$2
 # The editor is photographed beside the main window: main.png, main-editor.png.
 editor_screenshot=${screenshot%.png}-editor.png
 design_screenshot=${screenshot%.png}-design.png
+# The output dialog with the run's closing question: main-run.png.
+run_screenshot=${screenshot%.png}-run.png
 shift 2
 pictures=()
 for picture in "$@"; do
     pictures+=("$(realpath "$picture")")
 done
 
-for tool in Xvfb xdotool import compare convert dbus-run-session $window_manager; do
+for tool in Xvfb xdotool import compare convert identify exiftool dbus-run-session $window_manager; do
     if ! command -v "$tool" >/dev/null; then
         echo "skipped: $tool is not installed"
         exit 77
@@ -458,6 +461,172 @@ assert resize["NewWidth"] == -1 and resize["NewHeight"] == -1, resize  # percent
 assert rename["NamePattern"] == "holiday-###" and rename["DigitSerial"], rename
 CHECK
 }
+# The road of a batch from a fresh start, as a screen reader user goes it: a folder of
+# pictures added (a large one, a portrait stored sideways, a PNG with transparency),
+# a text typed and confirmed, the design saved as a template, the output dialog set
+# to PNG into a folder of its own, the run started and its closing question answered.
+# Every output then decodes, the portrait stays upright, the text sits where the canvas
+# showed it, and the command line's run of the saved template writes the same bytes.
+# box_of A B: the box "x y w h" around the pixels of A and B that differ by more than
+# a decoder's rounding; w and h are 0 when none do.
+box_of() {
+    compare -fuzz 3% -metric AE -highlight-color black -lowlight-color white -compose src \
+        "$1" "$2" "$work/mask.png" >/dev/null 2>&1 || true
+    convert "$work/mask.png" -format '%@' info: 2>/dev/null |
+        sed -E 's/^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$/\3 \4 \1 \2/'
+}
+output_journey() {
+    local source="$work/batch-source" out="$work/batch-out" cli_out="$work/batch-cli"
+    local text="Lumigraf batch"
+    mkdir -p "$source" "$out"
+    convert -size 800x600 gradient:steelblue-olivedrab "$source/a-current.jpg"
+    # Stored 600 x 400, shown 400 x 600.
+    convert -size 600x400 gradient:sienna-khaki "$source/b-portrait.jpg"
+    exiftool -q -overwrite_original -Orientation#=6 "$source/b-portrait.jpg"
+    # Large enough that the run lasts a moment.
+    convert -size 4000x3000 gradient:teal-plum "$source/c-large.jpg"
+    convert -size 300x200 xc:none -fill 'rgba(200,60,40,0.7)' -draw 'circle 150 100 150 20' \
+        "$source/d-transparent.png"
+
+    "$program" >"$work/program.log" 2>&1 &
+    program_pid=$!
+    window=$(wait_for_main_window) || fail "the main window did not appear for the batch"
+    # A window manager may still be placing the new window: the click waits until the
+    # screen reader's idea of where the button is lies inside the window as the X
+    # server has it, and is given again while the folder browser has not shown.
+    button_placed() {
+        local X Y WIDTH HEIGHT WINDOW SCREEN bx by bw bh
+        eval "$(xdotool getwindowgeometry --shell "$window")"
+        read -r bx by bw bh <<<"$("$python" "$(dirname "$0")/accessible_control.py" \
+            "$program_pid" "*" "Add Folder" extents | tail -1)"
+        ((bx >= X && by >= Y && bx + bw <= X + WIDTH && by + bh <= Y + HEIGHT))
+    }
+    wait_until 30 "the new window's place to be known to the screen reader" button_placed
+    folder_browser() {
+        "$python" "$(dirname "$0")/accessible_control.py" "$program_pid" "*" \
+            "Please Select Folder...//Directory:" find >/dev/null
+    }
+    local attempt
+    for attempt in 1 2 3; do
+        act "*" "Add Folder" click
+        folder_browser && break
+        ((attempt < 3)) || fail "Add Folder did not show the folder browser"
+    done
+    act "*" "Please Select Folder...//Directory:" text "$source"
+    act "push button" "Please Select Folder...//Choose" press
+    act "list item" "d-transparent.png" find
+    press "Next step"
+    wait_until 20 "Next step to show the editor for the batch" editor_window >/dev/null
+    editor=$(editor_window)
+    wait_until 20 "the first picture of the folder on the canvas" canvas_shows_a_picture
+    sleep 0.5
+    grab_canvas "$work/batch-fit.png"
+    act "*" "Watermark text" text "$text"
+    wait_until 20 "the typed text on the canvas" canvas_text_differs_from "$work/batch-fit.png"
+    act "*" "Add Text panel//OK" press
+    act "list item" "$text" find
+    sleep 0.5
+    grab_canvas "$work/batch-text.png"
+    act "*" "Save a template(*.WTL)" click
+    act "*" "Save a template(*.WTL)//File name:" text "$work/batch.WTL"
+    act "push button" "Save a template(*.WTL)//Save" press
+    wait_until 20 "the batch's template to be written" file_written "$work/batch.WTL"
+
+    # Only the editor's Run is on the screen until the output dialog shows.
+    act "*" "Run" click
+    act "*" "Output//To Folder " press
+    act "*" "Output//Browse for a folder" click
+    act "*" "Select the output folder//Directory:" text "$out"
+    act "push button" "Select the output folder//Choose" press
+    act "combo box" "Output//File Format " click
+    act "list item" "Portable Network Graphics (*.png)" click
+    act "*" "Output//Run" click
+    # The closing question is asked with the run's work done and the dialog behind it.
+    # A large picture in a debug build on a busy machine takes its time.
+    closing_question() {
+        "$python" "$(dirname "$0")/accessible_control.py" "$program_pid" "push button" \
+            "Lumigraf//Cancel" find >/dev/null
+    }
+    wait_until 240 "the run's closing question" closing_question
+    local id X Y WIDTH HEIGHT WINDOW SCREEN
+    id=$(xdotool search --onlyvisible --name '^Output$' | head -1)
+    eval "$(xdotool getwindowgeometry --shell "$id")"
+    import -window root "$work/screen-run.png"
+    convert "$work/screen-run.png" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$run_screenshot"
+    # Cancel: the destination is not opened (no file manager on this screen).
+    act "push button" "Lumigraf//Cancel" press
+    wait_until 30 "the finished run to give the main window back" main_window >/dev/null
+    editor_window >/dev/null && fail "the editor stayed on the screen after the run"
+    window=$(main_window)
+
+    local names=(a-current.png b-portrait.png c-large.png d-transparent.png)
+    [[ $(ls "$out" | wc -l) == "${#names[@]}" ]] || fail "the run wrote $(ls "$out")"
+    local name size
+    for name in "${names[@]}"; do
+        size=$(identify -format '%m %w %h' "$out/$name") || fail "$name does not decode"
+        [[ $size == PNG* ]] || fail "$name is $size, not PNG"
+    done
+    size=$(identify -format '%w %h' "$out/b-portrait.png")
+    ((${size% *} < ${size#* })) || fail "the portrait came out $size"
+
+    # The text's box on the canvas, as a part of the picture shown there (the canvas
+    # against the source at the size shown: before the text is typed the panel shows
+    # a text of its own), against its box on each output (the output against its
+    # source, turned upright).
+    local boxes=() px py pw ph
+    for name in "${names[@]}"; do
+        convert "$source/${name%.png}".* -auto-orient -background black -alpha remove \
+            -alpha off "$work/plain-$name"
+        boxes+=("$name $(identify -format '%w %h' "$out/$name") $(box_of "$out/$name" \
+            "$work/plain-$name")")
+    done
+    local picture_box
+    picture_box=$(convert "$work/batch-fit.png" -bordercolor black -border 1 -fuzz 8% \
+        -format '%@' info: | sed -E 's/^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$/\3 \4 \1 \2/')
+    read -r px py pw ph <<<"$picture_box"
+    # One pixel of border was added around the canvas.
+    convert "$work/batch-text.png" -crop "${pw}x${ph}+$((px - 1))+$((py - 1))" +repage \
+        "$work/batch-shown.png"
+    convert "$work/plain-a-current.png" -resize "${pw}x${ph}!" "$work/batch-plain-shown.png"
+    local canvas_box
+    canvas_box=$(box_of "$work/batch-plain-shown.png" "$work/batch-shown.png")
+    "$python" - "$pw $ph" "$canvas_box" "${boxes[@]}" <<'CHECK' ||
+import sys
+pw, ph = map(int, sys.argv[1].split())
+cx, cy, cw, ch = map(int, sys.argv[2].split())
+assert cw and ch, "the canvas showed no text"
+shown = (cx / pw, cy / ph, cw / pw, ch / ph)
+middle = (shown[0] + shown[2] / 2, shown[1] + shown[3] / 2)
+for row in sys.argv[3:]:
+    name, w, h, x, y, bw, bh = row.split()
+    w, h, x, y, bw, bh = map(int, (w, h, x, y, bw, bh))
+    assert bw and bh, f"{name}: no text on the output"
+    box = (x / w, y / h, bw / w, bh / h)
+    at = (box[0] + box[2] / 2, box[1] + box[3] / 2)
+    assert abs(at[0] - middle[0]) < 0.03 and abs(at[1] - middle[1]) < 0.03, \
+        f"{name}: the text is at {at}, the canvas showed it at {middle}"
+    # A new text takes its share of the picture's width (auto resize), its height
+    # follows the block's own proportions: the canvas's picture matches in both.
+    assert abs(box[2] - shown[2]) < 0.03, f"{name}: the text is {box[2]} wide, on the canvas {shown[2]}"
+    if name == "a-current.png":
+        assert abs(box[3] - shown[3]) < 0.03, \
+            f"{name}: the text is {box[3]} high, on the canvas {shown[3]}"
+CHECK
+        fail "the text is not where the canvas showed it: canvas $canvas_box of $pw x $ph, ${boxes[*]}"
+
+    "$(dirname "$program")/lumigraf-cli" batch "$work/batch.WTL" --to "$cli_out" --format png \
+        --overwrite all "$source" >"$work/cli.log" 2>&1 ||
+        fail "lumigraf-cli batch of the saved template failed: $(cat "$work/cli.log")"
+    for name in "${names[@]}"; do
+        cmp -s "$out/$name" "$cli_out/$name" ||
+            fail "$name differs from lumigraf-cli batch of the saved template"
+    done
+
+    xdotool mousemove --window "$window" 795 11 click 1
+    wait_until 20 "the program to end after the batch" program_ended
+    wait "$program_pid" || fail "the program ended with status $? after the batch"
+    program_pid=
+}
 press "Next step"
 wait_until 10 "Next step to show the editor" editor_window >/dev/null
 editor=$(editor_window)
@@ -518,9 +687,12 @@ program_ended() { ! kill -0 "$program_pid" 2>/dev/null; }
 wait_until 10 "the program to end when its window was closed" program_ended
 wait "$program_pid" || fail "the program ended with status $?"
 program_pid=
+if [[ $1 == 1 ]]; then
+    output_journey
+fi
 }
 
 for start in $(seq "$starts"); do
     session "$start"
 done
-echo "ok: ${#pictures[@]} pictures in the list, pictures of the windows in $screenshot and $editor_screenshot"
+echo "ok: ${#pictures[@]} pictures in the list, pictures of the windows in $screenshot, $editor_screenshot and $run_screenshot"

@@ -176,6 +176,9 @@ void TRUN_FORM::buildFormats() {
     }
     m_combo.setCurrentIndex(m_model.formatIndex());
     m_combo.setGeometry(112, 132, 248, 22);
+    // A drop-down list gives a screen reader its current entry as its name: the
+    // caption beside it, as its label, says which list it is.
+    m_label3.setBuddy(&m_combo);
     connect(&m_combo, &QComboBox::currentIndexChanged, this, [this](int index) {
         m_model.setFormatIndex(index);
         showGroup();
@@ -308,6 +311,7 @@ void TRUN_FORM::buildTiff() {
     combo->setAccessibleName("Compression :");
     combo->addItems({"UNCOMPRESSED", "LZW", "JPEG", "ZIP"});
     combo->setGeometry(104, 20, 132, 22);
+    label->setBuddy(combo);
     connect(combo, &QComboBox::currentIndexChanged, this, [this](int index) {
         m_model.options().tiffCompression = static_cast<TiffCompression>(index);
     });
