@@ -2,7 +2,7 @@
 reader would, and prints what it found.
 
     accessible_control.py PID ROLE NAME [press | text VALUE | value NUMBER | focus | checked
-                                         | extents]
+                                         | selected | extents]
 
 ROLE is the name the bus gives the role ("push button", "list item"), or "*" for any.
 NAME is the control's name or the name of a label of it.
@@ -20,6 +20,7 @@ controls):
     value NUMBER  sets its value (spin boxes, sliders)
     focus         gives it the keyboard focus
     checked       exits 0 when it is checked, 2 when it is not
+    selected      exits 0 when it is selected, 2 when it is not
     extents       prints where it is on the screen: x y width height
     find          only finds it
 """
@@ -130,6 +131,8 @@ def act(control, action, argument):
         print(box.x, box.y, box.width, box.height)
     elif action == "checked":
         return 0 if control.getState().contains(pyatspi.STATE_CHECKED) else 2
+    elif action == "selected":
+        return 0 if control.getState().contains(pyatspi.STATE_SELECTED) else 2
     elif action not in (None, "find"):
         print(f"unknown action {action}")
         return 1

@@ -77,6 +77,19 @@ if [[ -z "$python" ]]; then
 fi
 
 work=$(mktemp -d)
+# The program runs from a folder of its own, so that it starts with no Setup.ini and
+# no other test's settings (a remembered logo, an output folder) reach it, and the
+# library's "User" folder it makes stays out of the build. It reads the build's
+# textures, patterns and help page.
+build_bin=$(cd "$(dirname "$program")" && pwd)
+cli=$build_bin/lumigraf-cli
+mkdir "$work/app"
+cp "$build_bin/$(basename "$program")" "$work/app/"
+cp -r "$build_bin/Example" "$work/app/"
+for folder in Texture pattern help; do
+    ln -s "$build_bin/$folder" "$work/app/$folder"
+done
+program=$work/app/$(basename "$program")
 xvfb_pid=
 wm_pid=
 program_pid=
@@ -444,7 +457,7 @@ layers_journey() {
     act "*" "Save a template(*.WTL)//File name:" text "$work/layers.WTL"
     act "push button" "Save a template(*.WTL)//Save" press
     wait_until 10 "the template with every kind to be written" file_written "$work/layers.WTL"
-    "$(dirname "$program")/lumigraf-cli" template dump "$work/layers.WTL" >"$work/layers.json" ||
+    "$cli" template dump "$work/layers.WTL" >"$work/layers.json" ||
         fail "lumigraf-cli could not read the template the editor saved"
     "$python" - "$work/layers.json" <<'CHECK' || fail "the saved template holds other layers: $(cat "$work/layers.json")"
 import json, os, sys
@@ -460,6 +473,52 @@ assert [crop[k] for k in ("LeftPercent", "TopPercent", "RightPercent", "BottomPe
 assert resize["NewWidth"] == -1 and resize["NewHeight"] == -1, resize  # percentages
 assert rename["NamePattern"] == "holiday-###" and rename["DigitSerial"], rename
 CHECK
+    library_journey
+}
+# Pixels of a canvas picture that are clearly green, as the green stamp's are.
+green_pixels() {
+    convert "$1" -fx 'g > 0.45 && r < 0.35 && b < 0.45' -format '%[fx:round(mean * w * h)]' info:
+}
+more_green_than() { (($(green_pixels "$work/canvas-now.png") > $1 + 200)); }
+canvas_turns_green() {
+    grab_canvas "$work/canvas-now.png"
+    more_green_than "$1"
+}
+# The image panel's button opens the watermark library; a ready-made picture of
+# "Protection" chosen there and confirmed becomes the image watermark on the canvas.
+library_journey() {
+    # The image panel edits the image layer selected in the list.
+    act "list item" "Image" click
+    act "page tab" "Add Image" click
+    sleep 1
+    grab_canvas "$work/canvas-before-library.png"
+    local green_before
+    green_before=$(green_pixels "$work/canvas-before-library.png")
+    act "*" "Load Vudizivod Image" click
+    act "*" "Vudizivod Library//Protection" press
+    # The library centres itself as it shows: the click waits until the screen
+    # reader's idea of where its OK button is lies inside the window as X has it,
+    # and is given again until the picture is the selected one.
+    library_placed() {
+        local X Y WIDTH HEIGHT WINDOW SCREEN bx by bw bh library
+        library=$(xdotool search --onlyvisible --name '^Vudizivod Library$' | head -1)
+        [[ -n $library ]] || return 1
+        eval "$(xdotool getwindowgeometry --shell "$library")"
+        read -r bx by bw bh <<<"$("$python" "$(dirname "$0")/accessible_control.py" \
+            "$program_pid" "*" "Vudizivod Library//OK" extents | tail -1)"
+        ((bx >= X && by >= Y && bx + bw <= X + WIDTH && by + bh <= Y + HEIGHT))
+    }
+    wait_until 30 "the library's place to be known to the screen reader" library_placed
+    local attempt picture="Vudizivod Library//approved-stamp-green.png"
+    for attempt in 1 2 3; do
+        act "list item" "$picture" click
+        "$python" "$(dirname "$0")/accessible_control.py" "$program_pid" "list item" \
+            "$picture" selected >/dev/null && break
+        ((attempt < 3)) || fail "a click on approved-stamp-green.png did not select it"
+        sleep 1
+    done
+    act "*" "Vudizivod Library//OK" press
+    wait_until 10 "the chosen library picture on the canvas" canvas_turns_green "$green_before"
 }
 # The road of a batch from a fresh start, as a screen reader user goes it: a folder of
 # pictures added (a large one, a portrait stored sideways, a PNG with transparency),
@@ -614,7 +673,7 @@ for row in sys.argv[3:]:
 CHECK
         fail "the text is not where the canvas showed it: canvas $canvas_box of $pw x $ph, ${boxes[*]}"
 
-    "$(dirname "$program")/lumigraf-cli" batch "$work/batch.WTL" --to "$cli_out" --format png \
+    "$cli" batch "$work/batch.WTL" --to "$cli_out" --format png \
         --overwrite all "$source" >"$work/cli.log" 2>&1 ||
         fail "lumigraf-cli batch of the saved template failed: $(cat "$work/cli.log")"
     for name in "${names[@]}"; do

@@ -228,6 +228,25 @@ TEST(WatermarkLibrary, TextAndJifFilesLeaveTheStripWhileItIsDrawn) {
     }
 }
 
+// The strip is in name order whatever order the files were made in, so a picture
+// sits where a file manager shows it.
+TEST(WatermarkLibrary, PicturesAreListedByName) {
+    LibraryFolder folder;
+    const std::string dir = folder.make(2);
+    for (const char* name : {"m.png", "b.png", "z.png", "a.png", "k.png", "c.png"}) {
+        writeFlatPicture(dir + name, 8, 8, kBlue);
+    }
+    WatermarkLibrary library(folder.program());
+    library.chooseCategory(2);
+    library.finishDrawing();
+    std::vector<std::string> names;
+    for (const std::string& path : library.paths()) {
+        names.push_back(fileName(path));
+    }
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"a.png", "b.png", "c.png", "k.png", "m.png", "z.png"}));
+}
+
 TEST(WatermarkLibrary, UnreadablePictureGetsNoCellAndTheStripGoesOn) {
     LibraryFolder folder;
     const std::string dir = folder.make(0);

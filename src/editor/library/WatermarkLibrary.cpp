@@ -17,8 +17,10 @@ using namespace StripGeometry;
 
 namespace {
 
-// Every entry of the folder that is not itself a folder, in the order the file
-// system gives them; none when the folder is missing or cannot be read.
+// Every entry of the folder that is not itself a folder, by name; none when the
+// folder is missing or cannot be read. (The order a Linux file system gives is a
+// hash order that changes from folder to folder: by name, a user finds a picture
+// where the file manager shows it, and every copy of the program shows the same.)
 std::vector<std::string> folderFiles(const std::string& folder) {
     std::vector<std::string> files;
     std::error_code error;
@@ -29,6 +31,7 @@ std::vector<std::string> folderFiles(const std::string& folder) {
             files.push_back(it->path().string());
         }
     }
+    std::sort(files.begin(), files.end());
     return files;
 }
 
