@@ -125,6 +125,54 @@ private slots:
         sink.finish();
     }
 
+    // The four picture buttons turn the selected files in place, and the list shows
+    // their new sizes; with nothing selected they touch nothing.
+    void theTurnButtonsTurnTheSelectedFiles() {
+        TForm1& form = m_program->mainWindow();
+        QStringList copies;
+        for (int i = 0; i < 2; ++i) {
+            copies << m_dir.filePath(QString("turn%1.jpg").arg(i));
+            QFile::remove(copies.back());
+            QVERIFY(QFile::copy(picture(i), copies.back()));
+            form.addHandedOverPicture(copies.back());
+        }
+        imagelist::ImageListPane& pane = m_program->imageList().pane();
+        pane.selectAll();
+        const auto sizes = [&pane] {
+            return QStringList{QString::fromStdString(pane.list().file_list_size(0)),
+                               QString::fromStdString(pane.list().file_list_size(1))};
+        };
+        QCOMPARE(sizes(), (QStringList{"120 x 80", "120 x 80"}));
+        const struct {
+            const char* button;
+            const char* size;
+        } steps[] = {{"cw_button2", "80 x 120"},
+                     {"ccw_button", "120 x 80"},
+                     {"sx_button", "120 x 80"},
+                     {"zy_button", "120 x 80"},
+                     {"ccw_button", "80 x 120"}};
+        for (const auto& step : steps) {
+            auto* button = form.findChild<QWidget*>(step.button);
+            QVERIFY(button);
+            QVERIFY(button->isEnabled());
+            apptest::click(*button);
+            QCOMPARE(sizes(), (QStringList{step.size, step.size}));
+            QVERIFY(form.isEnabled());
+            QVERIFY(!m_program->progressDialog().isVisible());
+        }
+        const QImage turned(copies[0]);
+        QCOMPARE(turned.size(), QSize(80, 120));
+
+        pane.list().clearSelection();
+        QFile file(copies[0]);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        file.close();
+        apptest::click(*form.findChild<QWidget*>("cw_button2"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), before);
+    }
+
 private:
     QTemporaryDir m_dir;
     std::unique_ptr<Program> m_program;
