@@ -515,3 +515,69 @@ TEST(JpegExif, ASegmentIsReplacedInPlaceOrAddedAfterTheHeader) {
     EXPECT_EQ(replaceJpegExif(replaced, {}), replaceJpegExif(plain, {}));
     EXPECT_THROW(replaceJpegExif(Bytes{'n', 'o'}, block), Error);
 }
+
+// A picture written back in its own format keeps what that format's writer can hold:
+// its palette depth, its transparency, its colour profile.
+TEST_F(TurnFiles, OtherFormatsKeepTheirDepthTransparencyAndProfile) {
+    struct Case {
+        const char* name;
+        int bits;       // as written first
+        bool alpha;     // with a transparent pixel
+        int storedBits; // as read back after the turn
+    };
+    const Case cases[] = {
+        {"palette.png", 8, false, 8}, {"sixteen.bmp", 4, false, 4}, {"keyed.png", 8, true, 8},
+        {"alpha.png", 32, true, 32},  {"alpha.tga", 32, true, 32},  {"true.bmp", 24, false, 24},
+    };
+    for (const Case& c : cases) {
+        const std::string path = dir.file(c.name);
+        Picture picture;
+        picture.color = distinctColours(3, 2);
+        if (c.alpha) {
+            picture.alpha.assign(6, 255);
+            picture.alpha[2] = 0; // pixel (2, 0)
+            setPixel(picture.color, 2, 0, {1, 2, 3});
+        }
+        WriteOptions options;
+        options.bits = c.bits;
+        options.dither = Dither::None;
+        if (c.alpha && c.bits <= 8) {
+            options.transparent = Rgb{1, 2, 3};
+        }
+        savePicture(picture, path, options);
+        const Picture source = loadPicture(path);
+        ASSERT_EQ(source.hasAlpha(), c.alpha) << c.name;
+        EXPECT_EQ(PictureTurn(path).write(kCwButton2, PaletteMethod::Adapt), TurnWay::Rewritten);
+        const Picture turned = loadPicture(path);
+        EXPECT_EQ(turned.format, source.format) << c.name;
+        EXPECT_EQ(turned.bitsPerPixel, c.storedBits) << c.name;
+        EXPECT_TRUE(samePixels(turned.color, expectedTurn(source.color, kCwButton2))) << c.name;
+        ASSERT_EQ(turned.hasAlpha(), c.alpha) << c.name;
+        if (c.alpha) {
+            // Source pixel (2, 0) lands at (0, 0) after a counter-clockwise turn.
+            EXPECT_EQ(turned.alpha[0], 0) << c.name;
+            EXPECT_EQ(turned.alpha[1], 255) << c.name;
+        }
+    }
+}
+
+TEST_F(TurnFiles, AJpegKeepsItsColourProfileOnEitherPath) {
+    const Bytes icc = loadPicture(fixture("jpeg/rose-with-icc.jpg")).icc;
+    ASSERT_FALSE(icc.empty());
+    // 48 x 32 at 4:2:0 is whole 16 x 16 blocks; 40 x 24 is not, either way.
+    const std::pair<int, TurnWay> cases[] = {{48, TurnWay::Lossless}, {40, TurnWay::Reencoded}};
+    for (const auto& [width, way] : cases) {
+        for (const auto& [name, turn] : kAllTurns) {
+            const std::string path = dir.file("profile" + std::to_string(width) + name + ".jpg");
+            Picture picture;
+            picture.color = lumigraf::test::gradientBitmap(width, width == 48 ? 32 : 24);
+            picture.icc = icc;
+            WriteOptions options;
+            options.quality = 90;
+            options.jpegSampling = ChromaSampling::S420;
+            savePicture(picture, path, options);
+            EXPECT_EQ(PictureTurn(path).write(turn, PaletteMethod::Adapt), way) << name;
+            EXPECT_EQ(loadPicture(path).icc, icc) << name;
+        }
+    }
+}
