@@ -581,3 +581,34 @@ TEST_F(TurnFiles, AJpegKeepsItsColourProfileOnEitherPath) {
         }
     }
 }
+
+// Every kind of JPEG the list takes can be turned; a progressive one stays so.
+TEST_F(TurnFiles, EveryKindOfJpegTurns) {
+    const char* const kinds[] = {"quadrants-baseline.jpg", "quadrants-progressive.jpg",
+                                 "quadrants-cmyk.jpg", "quadrants-greyscale-dpcm.jpg"};
+    const auto progressive = [](const Bytes& jpeg) {
+        for (std::size_t at = 0; at + 1 < jpeg.size(); ++at) {
+            if (jpeg[at] == 0xFF && jpeg[at + 1] == 0xC2) {
+                return true;
+            }
+        }
+        return false;
+    };
+    for (const char* kind : kinds) {
+        for (const auto& [name, turn] : kAllTurns) {
+            const std::string path = dir.file(std::string(name) + kind);
+            std::filesystem::copy_file(fixture(std::string("jpeg/") + kind), path);
+            const Bytes before = readBytes(path);
+            const FastBitmap decoded = loadPicture(path).color;
+            PictureTurn(path).write(turn, PaletteMethod::Adapt);
+            const FastBitmap wanted = expectedTurn(decoded, turn);
+            const Picture turned = loadPicture(path);
+            ASSERT_EQ(turned.width(), wanted.width()) << kind << name;
+            ASSERT_EQ(turned.height(), wanted.height()) << kind << name;
+            EXPECT_LT(lumigraf::test::meanDifference(turned.color, wanted), 12.0) << kind << name;
+            if (progressive(before)) {
+                EXPECT_TRUE(progressive(readBytes(path))) << kind << name;
+            }
+        }
+    }
+}
