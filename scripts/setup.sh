@@ -11,6 +11,8 @@ packages=(
     # imaging libraries
     libjpeg62-turbo-dev libpng-dev zlib1g-dev libtiff-dev libgif-dev libexiv2-dev
     libopenjp2-7-dev libraw-dev
+    # turning JPEG files in place without decoding them
+    libturbojpeg0-dev
     # the windows and the text engine, and the fonts text is drawn with: Liberation
     # Sans stands in for Arial, WenQuanYi Micro Hei draws Chinese, Japanese and Korean,
     # Symbola symbols and emoji
@@ -19,6 +21,8 @@ packages=(
     googletest libgtest-dev libgmock-dev
     # independent readers and writers the tests compare against
     imagemagick gifsicle libtiff-tools libimage-exiftool-perl
+    # jpegtran, whose lossless turns those of the program are checked against
+    libjpeg-turbo-progs
     # the program's own window under a virtual screen, clicked by a script
     xvfb xauth xdotool x11-apps
     # a window manager that places the window itself, as on a real desktop

@@ -42,11 +42,11 @@ public:
     // Moves the list's vertical scroll position by pixels (negative: up).
     virtual void scrollListBy(int pixels) = 0;
 
-    // Rotation and flipping of the selected pictures in place.
-    virtual void rotateClockwise() {}
-    virtual void rotateCounterClockwise() {}
-    virtual void flipHorizontal() {}
-    virtual void flipVertical() {}
+    // Turning and flipping the selected pictures in place, by the direction values of
+    // the controls: cw_button2 Rotate 0 (a quarter turn counter-clockwise), ccw_button
+    // Rotate 1 (clockwise), sx_button Flip 0 (upside down), zy_button Flip 1 (mirror).
+    virtual void RotateSelected(int direction) = 0;
+    virtual void FlipSelected(int direction) = 0;
 };
 
 } // namespace lumigraf

@@ -132,4 +132,12 @@ void PaneCommands::scrollListBy(int pixels) {
     m_pane->scrollListBy(pixels);
 }
 
+void PaneCommands::RotateSelected(int direction) {
+    m_pane->RotateSelected(direction);
+}
+
+void PaneCommands::FlipSelected(int direction) {
+    m_pane->FlipSelected(direction);
+}
+
 } // namespace lumigraf

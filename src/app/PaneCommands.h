@@ -42,6 +42,8 @@ public:
     void addStartupPicture(const QString& path) override;
     int entryCount() const override;
     void scrollListBy(int pixels) override;
+    void RotateSelected(int direction) override;
+    void FlipSelected(int direction) override;
 
 private:
     TForm1& m_window;

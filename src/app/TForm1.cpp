@@ -67,22 +67,18 @@ TForm1::TForm1(editor::ProgramState& state, QWidget* parent)
                 &TForm1::previousPicture);
     placeButton(m_nextButton, "next_button", "Next", m_pictureSheet, 1, {78, PictureRowY},
                 &TForm1::nextPicture);
-    placeButton(m_cwButton, "cw_button2", "Rotate clockwise", m_pictureSheet, 2, {119, PictureRowY},
-                &TForm1::rotateClockwise);
-    placeButton(m_ccwButton, "ccw_button", "Rotate counterclockwise", m_pictureSheet, 3,
-                {159, PictureRowY}, &TForm1::rotateCounterClockwise);
+    // cw_button2 turns the pictures counter-clockwise (its arrow curves to the left)
+    // and ccw_button clockwise; screen readers hear what each does.
+    placeButton(m_cwButton, "cw_button2", "Rotate counterclockwise", m_pictureSheet, 2,
+                {119, PictureRowY}, &TForm1::turnLeft);
+    placeButton(m_ccwButton, "ccw_button", "Rotate clockwise", m_pictureSheet, 3,
+                {159, PictureRowY}, &TForm1::turnRight);
     // sx_button turns the picture upside down (up and down arrows), zy_button mirrors
     // it left to right; the sheet holds the mirror in row 4, the upside-down flip in 5.
     placeButton(m_sxButton, "sx_button", "Flip vertical", m_pictureSheet, 5, {200, PictureRowY},
-                &TForm1::flipVertical);
+                &TForm1::flipUpsideDown);
     placeButton(m_zyButton, "zy_button", "Flip horizontal", m_pictureSheet, 4, {240, PictureRowY},
-                &TForm1::flipHorizontal);
-    // Turning and flipping the files in place is not there yet: the buttons say so
-    // rather than look live and do nothing.
-    for (TKvoImage* button : {&m_cwButton, &m_ccwButton, &m_sxButton, &m_zyButton}) {
-        button->setButtonEnabled(false);
-        button->setEnabled(false);
-    }
+                &TForm1::mirror);
     placeButton(m_fullButton, "Fullbutton", "Full Screen", m_pictureSheet, 6, {281, PictureRowY},
                 &TForm1::fullScreen);
 
@@ -347,28 +343,32 @@ void TForm1::nextPicture() {
     }
 }
 
-void TForm1::rotateClockwise() {
+void TForm1::turnLeft() {
     if (m_imageList) {
-        m_imageList->rotateClockwise();
+        m_imageList->RotateSelected(0);
     }
+    m_cwButton.resetPicture();
 }
 
-void TForm1::rotateCounterClockwise() {
+void TForm1::turnRight() {
     if (m_imageList) {
-        m_imageList->rotateCounterClockwise();
+        m_imageList->RotateSelected(1);
     }
+    m_ccwButton.resetPicture();
 }
 
-void TForm1::flipHorizontal() {
+void TForm1::flipUpsideDown() {
     if (m_imageList) {
-        m_imageList->flipHorizontal();
+        m_imageList->FlipSelected(0);
     }
+    m_sxButton.resetPicture();
 }
 
-void TForm1::flipVertical() {
+void TForm1::mirror() {
     if (m_imageList) {
-        m_imageList->flipVertical();
+        m_imageList->FlipSelected(1);
     }
+    m_zyButton.resetPicture();
 }
 
 void TForm1::fullScreen() {

@@ -98,10 +98,10 @@ private:
     void showSetup();
     void previousPicture();
     void nextPicture();
-    void rotateClockwise();
-    void rotateCounterClockwise();
-    void flipHorizontal();
-    void flipVertical();
+    void turnLeft();
+    void turnRight();
+    void flipUpsideDown();
+    void mirror();
     void fullScreen();
     void openHelp();
     void showAbout();

@@ -130,7 +130,10 @@ int displayOrientation(const Picture& picture) {
 }
 
 void orientPicture(Picture& picture) {
-    const int orientation = displayOrientation(picture);
+    orientPicture(picture, displayOrientation(picture));
+}
+
+void orientPicture(Picture& picture, int orientation) {
     if (orientation < 2 || orientation > 8 || picture.color.empty()) {
         return;
     }

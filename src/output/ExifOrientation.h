@@ -24,5 +24,7 @@ int displayOrientation(const Picture& picture);
 
 // Turns the picture's colour and transparency by displayOrientation in place.
 void orientPicture(Picture& picture);
+// The same by a given Orientation value (2 to 8; others leave it as it is).
+void orientPicture(Picture& picture, int orientation);
 
 } // namespace lumigraf

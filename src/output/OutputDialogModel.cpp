@@ -26,25 +26,13 @@ std::optional<int> wholeNumber(const std::string& text) {
     return value;
 }
 
-PaletteMethod paletteMethod(std::optional<GifAniOption> option) {
-    switch (option.value_or(GifAniOption::AdaptPalette)) {
-    case GifAniOption::OptimizePalette:
-        return PaletteMethod::Optimize;
-    case GifAniOption::ColorJitter:
-        return PaletteMethod::Jitter;
-    case GifAniOption::AdaptPalette:
-        break;
-    }
-    return PaletteMethod::Adapt;
-}
-
 } // namespace
 
 void OutputDialogModel::show(const Settings& settings) {
     m_folder = settings.read(SetupKey::OutputDir);
     m_destination = settings.read(SetupKey::OutputOption) == "0" ? Destination::OriginalFolders
                                                                  : Destination::ToFolder;
-    m_gifAnimation = paletteMethod(gifAniOptionFrom(settings.read(SetupKey::GifAniOption)));
+    m_gifAnimation = paletteMethodFor(gifAniOptionFrom(settings.read(SetupKey::GifAniOption)));
     const std::string format = settings.read(SetupKey::OutputFormat);
     const std::optional<int> index = wholeNumber(format);
     if (!index) {

@@ -1,5 +1,7 @@
 #include "SourceSettings.h"
 
+#include "platform/codecs/jpeg/JpegTransform.h"
+
 #include <algorithm>
 #include <array>
 #include <climits>
@@ -129,6 +131,11 @@ WriteOptions sourceWriteOptions(const Picture& source, ByteView file) {
     if (source.format == "JPEG") {
         const int quality = estimateJpegQuality(file);
         options.quality = quality > 0 ? quality : 100;
+        // A grey source is still written in colour: the design may draw in colour.
+        const std::optional<JpegLayout> layout = jpegLayout(file);
+        if (layout && layout->sampling != ChromaSampling::Grey) {
+            options.jpegSampling = layout->sampling;
+        }
     } else if (source.format == "TIFF") {
         switch (tiffCompression(file)) {
         case 5:

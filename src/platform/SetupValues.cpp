@@ -42,4 +42,16 @@ std::optional<GifAniOption> gifAniOptionFrom(const std::string& text) {
     return static_cast<GifAniOption>(*value);
 }
 
+PaletteMethod paletteMethodFor(std::optional<GifAniOption> option) {
+    switch (option.value_or(GifAniOption::AdaptPalette)) {
+    case GifAniOption::OptimizePalette:
+        return PaletteMethod::Optimize;
+    case GifAniOption::ColorJitter:
+        return PaletteMethod::Jitter;
+    case GifAniOption::AdaptPalette:
+        break;
+    }
+    return PaletteMethod::Adapt;
+}
+
 } // namespace lumigraf

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "WriteOptions.h"
+
 #include <optional>
 #include <string>
 
@@ -12,5 +14,7 @@ enum class GifAniOption { AdaptPalette = 0, OptimizePalette = 1, ColorJitter = 2
 int displayTextSizeFrom(const std::string& text);
 // "GifAniOption": "0", "1" or "2"; anything else selects nothing.
 std::optional<GifAniOption> gifAniOptionFrom(const std::string& text);
+// How animated GIFs are reduced to palettes under an option (none: Adapt Palette).
+PaletteMethod paletteMethodFor(std::optional<GifAniOption> option);
 
 } // namespace lumigraf

@@ -46,6 +46,12 @@ public:
     void addStartupPicture(const QString& path) override { calls << "startup " + path; }
     int entryCount() const override { return entries; }
     void scrollListBy(int pixels) override { calls << "scroll " + QString::number(pixels); }
+    void RotateSelected(int direction) override {
+        calls << "RotateSelected " + QString::number(direction);
+    }
+    void FlipSelected(int direction) override {
+        calls << "FlipSelected " + QString::number(direction);
+    }
 };
 
 template <typename T> T& child(QWidget& parent, const char* name) {
@@ -130,10 +136,19 @@ private slots:
     void buttonsRunTheListsCommands_data() {
         QTest::addColumn<QString>("call");
         const std::pair<const char*, const char*> buttons[] = {
-            {"addfilesbutton", "addFiles"},     {"addfolderbutton", "addFolder"},
-            {"removebutton", "removeSelected"}, {"clearbutton", "clearList"},
-            {"pre_button", "previous"},         {"next_button", "next"},
+            {"addfilesbutton", "addFiles"},
+            {"addfolderbutton", "addFolder"},
+            {"removebutton", "removeSelected"},
+            {"clearbutton", "clearList"},
+            {"pre_button", "previous"},
+            {"next_button", "next"},
             {"Fullbutton", "fullScreen"},
+            // The arrow curving left turns counter-clockwise (direction 0), the one
+            // curving right clockwise; up and down arrows turn the picture upside down.
+            {"cw_button2", "RotateSelected 0"},
+            {"ccw_button", "RotateSelected 1"},
+            {"sx_button", "FlipSelected 0"},
+            {"zy_button", "FlipSelected 1"},
         };
         for (const auto& [name, call] : buttons) {
             QTest::newRow(name) << QString(call);
@@ -150,18 +165,10 @@ private slots:
         QCOMPARE(m_list.calls, QStringList{call});
     }
 
-    void turnAndFlipButtonsRunNothing() {
-        m_list.calls.clear();
-        for (const char* name : {"cw_button2", "ccw_button", "sx_button", "zy_button"}) {
-            click(child<QWidget>(*m_form, name));
-        }
-        QVERIFY(m_list.calls.isEmpty());
-    }
-
-    // Turning and flipping do nothing yet: the buttons show their disabled picture,
-    // are disabled for the keyboard and assistive tools, and ignore the mouse. The
-    // upside-down flip shows up and down arrows, the mirror left and right ones.
-    void turnAndFlipButtonsAreDisabledWithTheirOwnPictures_data() {
+    // The turn buttons are live: enabled, lit under the mouse, each with its own
+    // picture. The upside-down flip shows up and down arrows, the mirror left and
+    // right ones.
+    void turnAndFlipButtonsAreEnabledWithTheirOwnPictures_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("sheetRow");
         QTest::newRow("rotate cw") << "cw_button2" << 2;
@@ -169,19 +176,16 @@ private slots:
         QTest::newRow("upside down") << "sx_button" << 5;
         QTest::newRow("mirror") << "zy_button" << 4;
     }
-    void turnAndFlipButtonsAreDisabledWithTheirOwnPictures() {
+    void turnAndFlipButtonsAreEnabledWithTheirOwnPictures() {
         QFETCH(QString, name);
         QFETCH(int, sheetRow);
         auto& button = child<TKvoImage>(*m_form, name.toLatin1().constData());
         const SpriteSheet sheet(artwork("main_button4"), {36, 36});
-        QVERIFY(!button.isEnabled());
-        QVERIFY(!button.logic().enabled());
-        QCOMPARE(button.picture(), sheet.cell(static_cast<int>(SheetColumn::Disabled), sheetRow));
-        QVERIFY(button.picture() != sheet.cell(static_cast<int>(SheetColumn::Normal), sheetRow));
+        QVERIFY(button.isEnabled());
+        QVERIFY(button.logic().enabled());
         QTest::mouseMove(&button, QPoint(18, 18));
-        click(button);
-        QCOMPARE(button.picture(), sheet.cell(static_cast<int>(SheetColumn::Disabled), sheetRow));
-        QVERIFY(m_list.calls.isEmpty());
+        QCOMPARE(button.picture(), sheet.cell(static_cast<int>(SheetColumn::Hover), sheetRow));
+        QVERIFY(button.picture() != sheet.cell(static_cast<int>(SheetColumn::Hover), 7 - sheetRow));
     }
 
     // Screen readers and desktop tests find the painted buttons as named push buttons
@@ -196,8 +200,8 @@ private slots:
             {"parameterbutton", "Settings"},
             {"pre_button", "Preceding"},
             {"next_button", "Next"},
-            {"cw_button2", "Rotate clockwise"},
-            {"ccw_button", "Rotate counterclockwise"},
+            {"cw_button2", "Rotate counterclockwise"},
+            {"ccw_button", "Rotate clockwise"},
             {"sx_button", "Flip vertical"},
             {"zy_button", "Flip horizontal"},
             {"Fullbutton", "Full Screen"},
@@ -255,6 +259,10 @@ private slots:
 
     void disabledButtonsSayDisabledAndIgnoreAPress() {
         auto& button = child<TKvoImage>(*m_form, "cw_button2");
+        // Every button of the window is live; one is disabled here as a command that
+        // cannot run would be.
+        button.setButtonEnabled(false);
+        button.setEnabled(false);
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&button);
         QVERIFY(accessible->state().disabled);
         QSignalSpy triggered(&button, &TKvoImage::triggered);

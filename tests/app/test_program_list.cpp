@@ -10,6 +10,7 @@
 #include "imagelist/view/ImageListPane.h"
 #include "imagelist/view/PicturePreview.h"
 #include "imagelist/view/ThumbnailBrowser.h"
+#include "support/TestSupport.h"
 
 #include <QApplication>
 #include <QFile>
@@ -22,6 +23,25 @@
 #include <QWindow>
 
 using namespace lumigraf;
+
+namespace {
+
+// Runs an action on the next turn of the event loop after the watched window shows.
+class AnswerWhenShown : public QObject {
+public:
+    explicit AnswerWhenShown(std::function<void()> action) : m_action(std::move(action)) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show) {
+            QTimer::singleShot(0, this, m_action);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_action;
+};
+
+} // namespace
 
 class ProgramListTest : public QObject {
     Q_OBJECT
@@ -123,6 +143,86 @@ private slots:
         sink.start(imagelist::kUpdatingLabel, 1);
         QVERIFY(!sink.cancelled()); // a new command starts uncancelled
         sink.finish();
+    }
+
+    // The four picture buttons turn the selected files in place, and the list shows
+    // their new sizes; with nothing selected they touch nothing.
+    void theTurnButtonsTurnTheSelectedFiles() {
+        TForm1& form = m_program->mainWindow();
+        QStringList copies;
+        for (int i = 0; i < 2; ++i) {
+            copies << m_dir.filePath(QString("turn%1.jpg").arg(i));
+            QFile::remove(copies.back());
+            QVERIFY(QFile::copy(picture(i), copies.back()));
+            form.addHandedOverPicture(copies.back());
+        }
+        imagelist::ImageListPane& pane = m_program->imageList().pane();
+        pane.selectAll();
+        const auto sizes = [&pane] {
+            return QStringList{QString::fromStdString(pane.list().file_list_size(0)),
+                               QString::fromStdString(pane.list().file_list_size(1))};
+        };
+        QCOMPARE(sizes(), (QStringList{"120 x 80", "120 x 80"}));
+        const struct {
+            const char* button;
+            const char* size;
+        } steps[] = {{"cw_button2", "80 x 120"},
+                     {"ccw_button", "120 x 80"},
+                     {"sx_button", "120 x 80"},
+                     {"zy_button", "120 x 80"},
+                     {"ccw_button", "80 x 120"}};
+        for (const auto& step : steps) {
+            auto* button = form.findChild<QWidget*>(step.button);
+            QVERIFY(button);
+            QVERIFY(button->isEnabled());
+            apptest::click(*button);
+            QCOMPARE(sizes(), (QStringList{step.size, step.size}));
+            QVERIFY(form.isEnabled());
+            QVERIFY(!m_program->progressDialog().isVisible());
+        }
+        const QImage turned(copies[0]);
+        QCOMPARE(turned.size(), QSize(80, 120));
+
+        pane.list().clearSelection();
+        QFile file(copies[0]);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        file.close();
+        apptest::click(*form.findChild<QWidget*>("cw_button2"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), before);
+    }
+
+    // A picture whose format can be read but not written ends the command with a
+    // message naming it; the file stays as it was.
+    void aFileThatCannotBeWrittenBackIsNamedInTheConfirmationDialog() {
+        const QString layered = m_dir.filePath("layered.psd");
+        QFile::remove(layered);
+        QVERIFY(QFile::copy(QString::fromStdString(test::fixture("psd/layered.psd")), layered));
+        m_program->mainWindow().addHandedOverPicture(layered);
+        imagelist::ImageListPane& pane = m_program->imageList().pane();
+        QCOMPARE(pane.list().EntryCount(), 1);
+        QFile file(layered);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        file.close();
+        // The progress window lets events run while the command works: the dialog is
+        // answered once it shows, not on the first turn of the event loop.
+        int mode = -1;
+        QString message;
+        Tsure_Form& sure = m_program->sureDialog();
+        AnswerWhenShown answer([&] {
+            mode = sure.state().SureMode;
+            message = sure.state().SureMessage;
+            sure.button(SureButton::Ok).invoke();
+        });
+        sure.installEventFilter(&answer);
+        apptest::click(*m_program->mainWindow().findChild<QWidget*>("ccw_button"));
+        sure.removeEventFilter(&answer);
+        QCOMPARE(mode, 1);
+        QVERIFY2(message.contains(layered), qPrintable(message));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), before);
     }
 
 private:

@@ -42,7 +42,6 @@ private:
     ImageListPane* m_pane = nullptr;
     std::vector<std::string> m_messages;
     int m_editorOpened = 0;
-    std::vector<BrowserCommand> m_transforms;
 
     ImageList& list() { return m_pane->list(); }
     ThumbnailBrowser* browser() { return m_pane->browser(); }
@@ -84,12 +83,10 @@ private slots:
         m_window->resize(842, 528);
         m_messages.clear();
         m_editorOpened = 0;
-        m_transforms.clear();
         ImageListHooks hooks;
         hooks.progress = [] { return std::make_unique<NoProgress>(); };
         hooks.showMessage = [this](const std::string& message) { m_messages.push_back(message); };
         hooks.openEditor = [this] { ++m_editorOpened; };
-        hooks.transform = [this](BrowserCommand command) { m_transforms.push_back(command); };
         m_pane = new ImageListPane(m_window.get(), *m_settings, m_dir->path().string(), hooks);
         m_window->show();
     }
@@ -268,18 +265,41 @@ private slots:
         QCOMPARE(done.count(), 3);
     }
 
-    // Turning and flipping do nothing yet: their items are shown disabled and a
-    // trigger does not reach the list.
-    void turnAndFlipItemsAreDisabled_data() {
+    // Each turn item runs the command of the control in its row, as the control's
+    // picture shows it: "Rotate CW" turns counter-clockwise, "Filp Hpeizontal" turns
+    // the picture upside down. The file is written and its entry re-read.
+    void turnAndFlipItemsTurnTheSelectedFile_data() {
         QTest::addColumn<QString>("caption");
-        QTest::newRow("rotate cw") << "Rotate CW";
-        QTest::newRow("rotate ccw") << "Rotate CCW";
-        QTest::newRow("mirror") << "Filp Hpeizontal";
-        QTest::newRow("upside down") << "Flip Vertical";
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QPoint>("topLeftFrom"); // the source pixel now at (0, 0)
+        QTest::addColumn<QPoint>("topRightFrom");
+        QTest::newRow("rotate cw") << "Rotate CW" << QSize(2, 3) << QPoint(2, 0) << QPoint(2, 1);
+        QTest::newRow("rotate ccw") << "Rotate CCW" << QSize(2, 3) << QPoint(0, 1) << QPoint(0, 0);
+        QTest::newRow("upside down")
+            << "Filp Hpeizontal" << QSize(3, 2) << QPoint(0, 1) << QPoint(2, 1);
+        QTest::newRow("mirror") << "Flip Vertical" << QSize(3, 2) << QPoint(2, 0) << QPoint(0, 0);
     }
-    void turnAndFlipItemsAreDisabled() {
+    void turnAndFlipItemsTurnTheSelectedFile() {
         QFETCH(QString, caption);
-        fill(2);
+        QFETCH(QSize, size);
+        QFETCH(QPoint, topLeftFrom);
+        QFETCH(QPoint, topRightFrom);
+        const auto colour = [](QPoint at) {
+            return Rgb{static_cast<std::uint8_t>(40 + 80 * at.x()),
+                       static_cast<std::uint8_t>(60 + 120 * at.y()), 90};
+        };
+        Picture picture;
+        picture.color = FastBitmap(3, 2);
+        for (int y = 0; y < 2; ++y) {
+            for (int x = 0; x < 3; ++x) {
+                lumigraf::test::setPixel(picture.color, x, y, colour({x, y}));
+            }
+        }
+        const std::string path = m_dir->file("small.png");
+        savePicture(picture, path, {});
+        NoProgress progress;
+        list().AddFiles({path}, progress);
+        QSignalSpy done(m_pane, &ImageListPane::menuCommandDone);
         QAction* found = nullptr;
         for (QAction* action : browser()->PopupMenu1()->actions()) {
             if (action->text() == caption) {
@@ -287,9 +307,17 @@ private slots:
             }
         }
         QVERIFY(found);
-        QVERIFY(!found->isEnabled());
+        QVERIFY(found->isEnabled());
         found->trigger();
-        QVERIFY(m_transforms.empty());
+        QCOMPARE(done.count(), 1);
+        const Picture turned = loadPicture(path);
+        QCOMPARE(QSize(turned.width(), turned.height()), size);
+        QVERIFY(lumigraf::test::pixelAt(turned.color, 0, 0) == colour(topLeftFrom));
+        QVERIFY(lumigraf::test::pixelAt(turned.color, size.width() - 1, 0) == colour(topRightFrom));
+        const std::string sizeText =
+            std::to_string(size.width()) + " x " + std::to_string(size.height());
+        QCOMPARE(list().file_list_size(0), sizeText);
+        QVERIFY(m_messages.empty());
     }
 
     void nextAndPreviousScrollTheList() {

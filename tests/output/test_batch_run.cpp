@@ -4,6 +4,7 @@
 #include "output/SourceSettings.h"
 #include "platform/ImageIO.h"
 #include "platform/codecs/gif/GifAnimation.h"
+#include "platform/codecs/jpeg/JpegTransform.h"
 #include "platform/exif/Exif.h"
 #include "support/TestSupport.h"
 
@@ -553,6 +554,31 @@ TEST(BatchRun, KeptFormatKeepsTheSourcesQualityAndDepth) {
     EXPECT_EQ(loadPicture(batch.dir.file("palette.png")).bitsPerPixel, 8);
     // The writer was the general branch's: a JPEG named .jpg gets the maker tags.
     EXPECT_EQ(parseExif(loadPicture(batch.dir.file("q70.jpg")).exif).Make, "Kvo");
+}
+
+// A JPEG's chroma sampling is kept as well, except greyscale: the design may draw in
+// colour.
+TEST(BatchRun, KeptFormatKeepsTheSourcesChromaSamplingButNotGrey) {
+    const std::pair<ChromaSampling, ChromaSampling> cases[] = {
+        {ChromaSampling::S444, ChromaSampling::S444},
+        {ChromaSampling::S422, ChromaSampling::S422},
+        {ChromaSampling::Grey, ChromaSampling::S420},
+    };
+    for (const auto& [source, written] : cases) {
+        Batch batch;
+        Picture photo;
+        photo.color = gradientBitmap(64, 48);
+        WriteOptions options;
+        options.jpegSampling = source;
+        savePicture(photo, batch.dir.file("photo.jpg"), options);
+        batch.inputs.pictures.push_back(batch.dir.file("photo.jpg"));
+        batch.host.settings.format = OutputFormat::Keep;
+        batch.host.answers = {OverwriteAnswer::YesToAll};
+        batch.run();
+        const std::optional<JpegLayout> layout = jpegLayout(readBytes(batch.dir.file("photo.jpg")));
+        ASSERT_TRUE(layout);
+        EXPECT_EQ(layout->sampling, written);
+    }
 }
 
 // Written again in its own format, a picture keeps what the design does not change,

@@ -123,10 +123,12 @@ std::vector<Picture> mainWindowArtwork() {
         });
 
     const std::vector<QPoint> picturePlaces = column(0, {38, 78, 119, 159, 200, 240, 281}, 370);
-    const std::array<Icon, 7> pictureIcons{Icon::Previous,        Icon::Next,
-                                           Icon::RotateClockwise, Icon::RotateCounterClockwise,
-                                           Icon::FlipHorizontal,  Icon::FlipVertical,
-                                           Icon::FullScreen};
+    // cw_button2 turns counter-clockwise and shows the arrow curving to the left;
+    // ccw_button turns clockwise.
+    const std::array<Icon, 7> pictureIcons{
+        Icon::Previous,        Icon::Next,           Icon::RotateCounterClockwise,
+        Icon::RotateClockwise, Icon::FlipHorizontal, Icon::FlipVertical,
+        Icon::FullScreen};
     const QImage pictureSheet = makeSheet(
         background, {36, 36}, picturePlaces, [&](QPainter& p, const QRectF& box, int row, State s) {
             drawIconButton(p, box, pictureIcons[std::size_t(row)], s);

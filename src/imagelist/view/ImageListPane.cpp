@@ -6,6 +6,7 @@
 #include "PicturePreview.h"
 #include "TForm8.h"
 #include "ThumbnailBrowser.h"
+#include "platform/SetupValues.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -55,8 +56,8 @@ private:
 
 ImageListPane::ImageListPane(QWidget* mainWindow, ListSettings& settings, std::string appFolder,
                              ImageListHooks hooks, PictureSummariser summarise)
-    : QObject(mainWindow), m_mainWindow(mainWindow), m_hooks(std::move(hooks)),
-      m_list(settings, std::move(appFolder), std::move(summarise)) {
+    : QObject(mainWindow), m_mainWindow(mainWindow), m_settings(settings),
+      m_hooks(std::move(hooks)), m_list(settings, std::move(appFolder), std::move(summarise)) {
     m_browser = new ThumbnailBrowser(m_browserModel, mainWindow);
     m_browser->setObjectName(QStringLiteral("ScrollBox1"));
     m_browser->setAccessibleName(QStringLiteral("Pictures"));
@@ -220,6 +221,36 @@ void ImageListPane::refresh() {
     LoadPreview(-1);
 }
 
+void ImageListPane::RotateSelected(int direction) {
+    turnSelected({TurnKind::Rotate, direction});
+}
+
+void ImageListPane::FlipSelected(int direction) {
+    turnSelected({TurnKind::Flip, direction});
+}
+
+void ImageListPane::turnSelected(Turn turn) {
+    if (m_list.Selection().empty()) {
+        return;
+    }
+    m_image1->stopAnimation();
+    const PaletteMethod gifMethod =
+        paletteMethodFor(gifAniOptionFrom(m_settings.value(SetupKey::GifAniOption)));
+    TurnReport report;
+    {
+        const std::unique_ptr<ProgressSink> progress = progressSink();
+        report =
+            imagelist::turnSelected(m_list, turn, gifMethod, *progress,
+                                    [this](const std::string&) { showMessage(kOpenErrorMessage); });
+    }
+    // Pictures written before a failure are changed on disk: the list shows them as
+    // they now are in every case.
+    refresh();
+    if (!report.writeError.empty()) {
+        showMessage(report.writeError);
+    }
+}
+
 void ImageListPane::sortBy(SortKey key) {
     if (m_list.EntryCount() < 2) {
         return;
@@ -345,13 +376,20 @@ void ImageListPane::runCommand(BrowserCommand command) {
     case BrowserCommand::Refresh:
         refresh();
         break;
+    // Each item runs the command of the control in its row of the main window, which
+    // its picture shows: "Rotate CW" the counter-clockwise turn of cw_button2, "Filp
+    // Hpeizontal" the upside-down flip of sx_button.
     case BrowserCommand::RotateCw:
+        RotateSelected(0);
+        break;
     case BrowserCommand::RotateCcw:
+        RotateSelected(1);
+        break;
     case BrowserCommand::FlipHorizontal:
+        FlipSelected(0);
+        break;
     case BrowserCommand::FlipVertical:
-        if (m_hooks.transform) {
-            m_hooks.transform(command);
-        }
+        FlipSelected(1);
         break;
     case BrowserCommand::FullScreen:
         fullScreenButton();

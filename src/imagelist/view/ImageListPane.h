@@ -3,6 +3,7 @@
 #include "../BrowserModel.h"
 #include "../ImageList.h"
 #include "../PreviewModel.h"
+#include "../TurnSelected.h"
 #include "BrowserCommand.h"
 
 #include <QObject>
@@ -29,8 +30,6 @@ struct ImageListHooks {
     std::function<void(const std::string& message)> showMessage;
     // A double-click on a row opens the editor.
     std::function<void()> openEditor;
-    // Rotate and flip from the context menu.
-    std::function<void(BrowserCommand command)> transform;
 };
 
 // The image list as the main window holds it: the list, the thumbnail browser with
@@ -81,6 +80,11 @@ public:
     void fullScreenButton();
     void ShowFullScreen();
     void showExifInfo();
+    // The four turn commands (cw_button2 Rotate 0, ccw_button Rotate 1, sx_button
+    // Flip 0, zy_button Flip 1): every selected picture is written back turned, then
+    // the selected entries are re-read. The main window stays enabled.
+    void RotateSelected(int direction);
+    void FlipSelected(int direction);
 
     // Puts element k of the selection (-1: the current picture) into the preview;
     // shows the open-error message and returns false when it does not load.
@@ -104,10 +108,12 @@ private:
     void runCommand(BrowserCommand command);
     void finishAdd(const AddResult& result, bool tellSkipped);
     void sortBy(SortKey key);
+    void turnSelected(Turn turn);
     std::unique_ptr<ProgressSink> progressSink();
     void showMessage(const std::string& message);
 
     QWidget* m_mainWindow;
+    ListSettings& m_settings;
     ImageListHooks m_hooks;
     ImageList m_list;
     BrowserModel m_browserModel{m_list};

@@ -115,14 +115,10 @@ void ThumbnailBrowser::buildMenu() {
     item("Clear", BrowserCommand::Clear);
     item("Refresh", BrowserCommand::Refresh);
     m_menu->addSeparator();
-    // Turning and flipping the files in place is not there yet: the items say so
-    // rather than look live and do nothing.
-    for (QAction* action : {item("Rotate CW", BrowserCommand::RotateCw),
-                            item("Rotate CCW", BrowserCommand::RotateCcw),
-                            item("Filp Hpeizontal", BrowserCommand::FlipHorizontal),
-                            item("Flip Vertical", BrowserCommand::FlipVertical)}) {
-        action->setEnabled(false);
-    }
+    item("Rotate CW", BrowserCommand::RotateCw);
+    item("Rotate CCW", BrowserCommand::RotateCcw);
+    item("Filp Hpeizontal", BrowserCommand::FlipHorizontal);
+    item("Flip Vertical", BrowserCommand::FlipVertical);
     m_menu->addSeparator();
     item("Full Screen", BrowserCommand::FullScreen);
 }

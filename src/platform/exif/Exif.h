@@ -63,4 +63,9 @@ Bytes extractExifBlock(ByteView fileData);
 Bytes exifForOutput(ByteView sourceExif, const FastBitmap& image, bool makerTags,
                     bool regenerateThumbnail);
 
+// The EXIF block of a picture whose pixels were turned to be upright as image:
+// Orientation 1, the pixel sizes of image where the block states them, and a new
+// thumbnail made from image. Empty when the source block is empty or unreadable.
+Bytes uprightExif(ByteView sourceExif, const FastBitmap& image);
+
 } // namespace lumigraf

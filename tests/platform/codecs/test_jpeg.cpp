@@ -1,5 +1,6 @@
 #include "platform/Error.h"
 #include "platform/ImageIO.h"
+#include "platform/codecs/jpeg/JpegTransform.h"
 #include "support/TestSupport.h"
 
 #include <cmath>
@@ -164,6 +165,26 @@ TEST(JpegWriter, RoundTripKeepsSizeAndColoursAtEveryQuality) {
         EXPECT_LT(meanDifference(back.color, picture.color), c.meanLimit)
             << "quality " << c.quality;
     }
+}
+
+TEST(JpegWriter, EachChromaSamplingIsWrittenAsAsked) {
+    Picture picture;
+    picture.color = gradientBitmap(40, 24);
+    for (const ChromaSampling sampling :
+         {ChromaSampling::S444, ChromaSampling::S422, ChromaSampling::S420, ChromaSampling::S440,
+          ChromaSampling::S411, ChromaSampling::Grey}) {
+        WriteOptions options;
+        options.jpegSampling = sampling;
+        const Bytes out = encodePicture(picture, "x.jpg", options);
+        const std::optional<JpegLayout> layout = jpegLayout(out);
+        ASSERT_TRUE(layout);
+        EXPECT_EQ(layout->sampling, sampling);
+        EXPECT_EQ(layout->width, 40);
+        EXPECT_EQ(layout->height, 24);
+    }
+    // libjpeg's own choice when none is asked for.
+    EXPECT_EQ(jpegLayout(encodePicture(picture, "x.jpg", {}))->sampling, ChromaSampling::S420);
+    EXPECT_FALSE(jpegLayout(Bytes{'n', 'o', 't'}));
 }
 
 TEST(JpegWriter, QualityOutsideItsRangeIsClamped) {

@@ -54,12 +54,13 @@ std::vector<AnimationFrame> composeFrames(const Picture& gif);
 void drawIndexedFrame(const IndexedFrame& frame, FastBitmap& canvas,
                       std::vector<std::uint8_t>* opaque = nullptr);
 
-// Writes frames of the screen's size as a looping GIF (loop count 0): each frame is
+// Writes frames of the screen's size as a GIF looping loopCount times (0: forever,
+// -1: no looping extension, played once): each frame is
 // reduced by `method` to its own local palette and gets its control's delay and
 // disposal, or a delay of 1 (1/100 s) when it had no control. A frame's
 // transparent index is not carried over: the frame was recoloured, so that index
 // would name an unrelated colour of the new palette and punch holes into it.
 void encodeAnimatedGif(const std::vector<AnimationFrame>& frames, int screenWidth, int screenHeight,
-                       PaletteMethod method, Bytes& out);
+                       PaletteMethod method, Bytes& out, int loopCount = 0);
 
 } // namespace lumigraf

@@ -181,7 +181,7 @@ void writeSingle(const Picture& picture, const WriteOptions& options, Bytes& out
 // Writes frames handed over one at a time by `nextFrame`, which returns null at the end.
 template <typename NextFrame>
 void writeAnimation(int screenWidth, int screenHeight, PaletteMethod method, NextFrame&& nextFrame,
-                    Bytes& out) {
+                    Bytes& out, int loopCount = 0) {
     GifEncoder encoder(screenWidth, screenHeight, nullptr, true);
     int written = 0;
     while (const AnimationFrame* frame = nextFrame()) {
@@ -190,8 +190,8 @@ void writeAnimation(int screenWidth, int screenHeight, PaletteMethod method, Nex
             throw Error("an animation frame does not fit the GIF screen");
         }
         quantize::IndexedImage indexed = quantize::reduce(image, method);
-        if (written == 0) {
-            encoder.putLoop(0);
+        if (written == 0 && loopCount >= 0) {
+            encoder.putLoop(loopCount);
         }
         FrameControl control{true, 1, 0, -1};
         if (frame->control.present) {
@@ -211,14 +211,14 @@ void writeAnimation(int screenWidth, int screenHeight, PaletteMethod method, Nex
 } // namespace
 
 void encodeAnimatedGif(const std::vector<AnimationFrame>& frames, int screenWidth, int screenHeight,
-                       PaletteMethod method, Bytes& out) {
+                       PaletteMethod method, Bytes& out, int loopCount) {
     // Composed frames come here without Codec::write, so the screen is checked here.
     checkWritableSize(gif::kWriterLimits, "GIF", screenWidth, screenHeight, WriteOptions{});
     std::size_t next = 0;
     writeAnimation(
         screenWidth, screenHeight, method,
         [&]() -> const AnimationFrame* { return next < frames.size() ? &frames[next++] : nullptr; },
-        out);
+        out, loopCount);
 }
 
 namespace gif {

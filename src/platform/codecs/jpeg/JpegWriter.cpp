@@ -71,6 +71,43 @@ private:
     jpeg_compress_struct& m_cinfo;
 };
 
+// Luma samples per chroma sample across and down; the chroma planes keep one.
+void setSampling(jpeg_compress_struct& cinfo, ChromaSampling sampling) {
+    int across = 0;
+    int down = 0;
+    switch (sampling) {
+    case ChromaSampling::Default:
+        return;
+    case ChromaSampling::Grey:
+        jpeg_set_colorspace(&cinfo, JCS_GRAYSCALE);
+        return;
+    case ChromaSampling::S444:
+        across = down = 1;
+        break;
+    case ChromaSampling::S422:
+        across = 2;
+        down = 1;
+        break;
+    case ChromaSampling::S420:
+        across = down = 2;
+        break;
+    case ChromaSampling::S440:
+        across = 1;
+        down = 2;
+        break;
+    case ChromaSampling::S411:
+        across = 4;
+        down = 1;
+        break;
+    }
+    cinfo.comp_info[0].h_samp_factor = across;
+    cinfo.comp_info[0].v_samp_factor = down;
+    for (int c = 1; c < cinfo.num_components; ++c) {
+        cinfo.comp_info[c].h_samp_factor = 1;
+        cinfo.comp_info[c].v_samp_factor = 1;
+    }
+}
+
 UINT16 densityOf(double dpi) {
     return static_cast<UINT16>(std::clamp(std::lround(dpi), 1L, 65535L));
 }
@@ -132,6 +169,7 @@ void writeJpeg(const Picture& picture, const WriteOptions& options, Bytes& out) 
     cinfo.in_color_space = JCS_EXT_BGR;
     jpeg_set_defaults(&cinfo);
     jpeg_set_quality(&cinfo, std::clamp(options.quality, 1, 100), TRUE);
+    setSampling(cinfo, options.jpegSampling);
     if (picture.xResolution > 0 && picture.yResolution > 0) {
         cinfo.density_unit = 1;
         cinfo.X_density = densityOf(picture.xResolution);
