@@ -19,5 +19,6 @@ std::vector<Picture> outputArtwork();
 std::vector<Picture> textArtwork();
 std::vector<Picture> layerArtwork();
 std::vector<Picture> panelArtwork();
+std::vector<Picture> programIconArtwork();
 
 } // namespace artgen

@@ -41,7 +41,7 @@ int main(int argc, char* argv[]) {
     for (const auto& group :
          {artgen::mainWindowArtwork(), artgen::dialogArtwork(), artgen::splashAndAboutArtwork(),
           artgen::editorArtwork(), artgen::outputArtwork(), artgen::textArtwork(),
-          artgen::layerArtwork(), artgen::panelArtwork()}) {
+          artgen::layerArtwork(), artgen::panelArtwork(), artgen::programIconArtwork()}) {
         for (const artgen::Picture& picture : group) {
             const QString path = folder.filePath(picture.name + ".png");
             // Opaque pictures are stored without alpha: smaller, and the windows draw
