@@ -100,8 +100,8 @@ TEST(InstallRoundTrip, InstallsTheLayoutAndTheUninstallerRemovesIt) {
     for (std::size_t i = 0; i < lines.size(); ++i) {
         EXPECT_TRUE(fs::exists(fs::symlink_status(lines[i]))) << lines[i];
         for (std::size_t j = i + 1; j < lines.size(); ++j) {
-            EXPECT_NE(lines[i].rfind(lines[j] + "/", 0), 0u)
-                << lines[j] << " is deleted before " << lines[i];
+            EXPECT_NE(lines[j].rfind(lines[i] + "/", 0), 0u)
+                << lines[i] << " is deleted before " << lines[j];
         }
     }
 
