@@ -25,7 +25,8 @@ set(CPACK_PACKAGE_DESCRIPTION
     "Lumigraf puts the same watermark on a whole batch of photographs: text with
 placeholders for file name, size, dates and camera data, logo pictures, frames,
 cropping, resizing and renaming, designed once and previewed on every picture.
-The command line program lumigraf-cli applies the same designs without a window.")
+The command line program lumigraf-cli applies the same designs without a
+window.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS

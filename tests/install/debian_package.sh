@@ -55,7 +55,7 @@ head -1 "$work/help.txt" | grep -q '^Usage: lumigraf-cli' || { echo "lumigraf-cl
 
 if command -v lintian >/dev/null; then
     # Packages are built as root here; lintian only warns about that.
-    lintian --no-tag-display-limit --allow-root "$package" >"$work/lintian.log" 2>&1 || true
+    lintian --tag-display-limit 0 --allow-root "$package" >"$work/lintian.log" 2>&1 || true
     cat "$work/lintian.log"
     if grep -q '^E: ' "$work/lintian.log"; then
         echo "lintian found errors"
