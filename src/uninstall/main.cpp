@@ -39,8 +39,8 @@ fs::path installFolderArgument(const QStringList& arguments, const fs::path& own
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    // The name only: a display name would be added to every message box's caption.
     QApplication::setApplicationName(kTitle);
-    QApplication::setApplicationDisplayName(kTitle);
     lumigraf::installAccessibleRoles();
     MessageBoxPrompts prompts;
 
