@@ -8,7 +8,7 @@
 #   <prefix>/share/applications  the desktop menu entry
 #   <prefix>/share/icons/hicolor the program's icon at 48, 64, 128 and 256 pixels
 #   <prefix>/share/metainfo      the AppStream description
-#   <prefix>/share/man/man1      the manual page of lumigraf-cli
+#   <prefix>/share/man/man1      the manual pages of lumigraf and lumigraf-cli
 #
 # The names here are those src/uninstall/InstallNames.h knows; the uninstaller deletes
 # nothing else outside the programs' folder.
@@ -46,6 +46,15 @@ endforeach()
 configure_file(${PROJECT_SOURCE_DIR}/resources/desktop/${LUMIGRAF_APP_ID}.metainfo.xml
                ${install_staging}/${LUMIGRAF_APP_ID}.metainfo.xml @ONLY)
 install(FILES ${install_staging}/${LUMIGRAF_APP_ID}.metainfo.xml DESTINATION share/metainfo)
+
+# The desktop program's manual page, written by hand: it has no --help to make it from.
+set(desktop_manual_page ${install_staging}/lumigraf.1.gz)
+add_custom_command(OUTPUT ${desktop_manual_page}
+    COMMAND gzip -9nc ${PROJECT_SOURCE_DIR}/resources/desktop/lumigraf.1 > ${desktop_manual_page}
+    DEPENDS ${PROJECT_SOURCE_DIR}/resources/desktop/lumigraf.1
+    COMMENT "Compressing the manual page of lumigraf")
+add_custom_target(lumigraf_desktop_manual_page ALL DEPENDS ${desktop_manual_page})
+install(FILES ${desktop_manual_page} DESTINATION share/man/man1)
 
 # The manual page of lumigraf-cli, made from its own --help texts as it is built.
 find_program(HELP2MAN help2man)

@@ -22,6 +22,6 @@ inline constexpr const char* kProgramFolder = "lumigraf";
 inline constexpr std::array<const char*, 3> kLaunchers = {"lumigraf", "lumigraf-cli",
                                                           "lumigraf-uninstall"};
 inline constexpr std::array<int, 4> kIconSizes = {48, 64, 128, 256};
-inline constexpr const char* kManualPage = "lumigraf-cli.1.gz";
+inline constexpr std::array<const char*, 2> kManualPages = {"lumigraf.1.gz", "lumigraf-cli.1.gz"};
 
 } // namespace lumigraf::uninstall

@@ -130,9 +130,13 @@ std::optional<std::string> InstallScope::outsideRefusal(const fs::path& line,
             return std::nullopt;
         }
     }
-    if (real == share / "metainfo" / (id + ".metainfo.xml") ||
-        real == share / "man" / "man1" / kManualPage) {
+    if (real == share / "metainfo" / (id + ".metainfo.xml")) {
         return std::nullopt;
+    }
+    for (const char* page : kManualPages) {
+        if (real == share / "man" / "man1" / page) {
+            return std::nullopt;
+        }
     }
     return outside;
 }

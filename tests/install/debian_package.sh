@@ -35,7 +35,7 @@ for path in /usr/lib/lumigraf/LumigrafSoftware /usr/lib/lumigraf/lumigraf-cli \
     /usr/bin/lumigraf /usr/bin/lumigraf-cli \
     /usr/share/applications/$id.desktop /usr/share/metainfo/$id.metainfo.xml \
     /usr/share/icons/hicolor/48x48/apps/$id.png /usr/share/icons/hicolor/256x256/apps/$id.png \
-    /usr/share/man/man1/lumigraf-cli.1.gz \
+    /usr/share/man/man1/lumigraf-cli.1.gz /usr/share/man/man1/lumigraf.1.gz \
     /usr/share/doc/lumigraf/copyright /usr/share/doc/lumigraf/changelog.Debian.gz; do
     expect "$path"
 done

@@ -75,6 +75,7 @@ TEST(InstallRoundTrip, InstallsTheLayoutAndTheUninstallerRemovesIt) {
             << size;
     }
     EXPECT_TRUE(fs::is_regular_file(prefix / "share/metainfo" / (id + ".metainfo.xml")));
+    EXPECT_TRUE(fs::is_regular_file(prefix / "share/man/man1/lumigraf.1.gz"));
     if (haveTool("help2man")) {
         EXPECT_TRUE(fs::is_regular_file(prefix / "share/man/man1/lumigraf-cli.1.gz"));
     }

@@ -125,6 +125,8 @@ TEST(InstallScope, AllowsTheInstallationAndTheInstallersDesktopFilesOnly) {
         {(p / "share/icons/hicolor/48x48/apps/io.github.lumigraf.Lumigraf.svg").string(), false},
         {(p / "share/metainfo/io.github.lumigraf.Lumigraf.metainfo.xml").string(), true},
         {(p / "share/man/man1/lumigraf-cli.1.gz").string(), true},
+        {(p / "share/man/man1/lumigraf.1.gz").string(), true},
+        {(p / "share/man/man1/lumigraf.1").string(), false},
         {(p / "share/man/man1/ls.1.gz").string(), false},
     };
     const InstallScope scope(f);
