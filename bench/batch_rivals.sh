@@ -3,7 +3,9 @@
 # with a shadow and a logo at 50 % opacity, written as JPEG at quality 90, by
 #   lumigraf-cli batch --jobs 1 and with every core,
 #   the floor: libjpeg-turbo alone decoding and encoding the same files (jpeg_floor),
-#   libvips (vips) and ImageMagick (convert) doing the same watermark, when installed.
+#   libvips (vips) and ImageMagick (convert) doing the same watermark, when installed,
+#   and the same batch run from the output dialog with no screen (window_batch), taking
+#   turns with the engine alone, as the command line runs it.
 # Prints wall time, CPU time and peak memory of each, and the ratios.
 #
 #   bench/batch_rivals.sh [BUILD_DIR] [WORK_DIR]
@@ -21,7 +23,7 @@ if [[ ! -f $build/build.ninja ]]; then
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMIGRAF_BENCH=ON \
         -DLUMIGRAF_SANITIZE=OFF -DLUMIGRAF_TESTS=OFF >/dev/null
 fi
-ninja -C "$build" lumigraf-cli make_batch_photos jpeg_floor >/dev/null
+ninja -C "$build" lumigraf-cli make_batch_photos jpeg_floor window_batch >/dev/null
 cli=$build/bin/lumigraf-cli
 
 mkdir -p "$work"
@@ -110,3 +112,7 @@ echo "speed-up, all $cores cores / --jobs 1: $(ratio "${wall[ours_jobs1]}" "${wa
 [[ -n ${wall[vips]:-} ]] && echo "vips / ours (all cores):         $(ratio "${wall[vips]}" "${wall[ours_all]}")"
 [[ -n ${wall[imagemagick]:-} ]] && echo "imagemagick / ours (all cores):  $(ratio "${wall[imagemagick]}" "${wall[ours_all]}")"
 echo "peak memory per worker (all cores): $((rss[ours_all] / cores)) MB; one decoded picture: 36 MB"
+
+echo
+echo "the output dialog's run against the engine's (every core, 3 rounds each, taking turns):"
+"$build/bin/window_batch" "$work/design.json" "$quality" "$out/window" 3 "${photos[@]}"

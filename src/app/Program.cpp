@@ -35,6 +35,12 @@ Program::Program()
     m_output = std::make_unique<TRUN_FORM>(m_state, m_imageList->pane().list(), Settings());
     m_output->attachSure(m_sure.get());
     m_output->setLayerStack(&m_editor->model().layerStack());
+    // Pictures overwritten after "Yes to all": the preview reloads the current one.
+    QObject::connect(m_output.get(), &TRUN_FORM::listRefreshed, [this] {
+        imagelist::ImageListPane& pane = m_imageList->pane();
+        pane.LoadPreview();
+        pane.repaintList();
+    });
     m_editor->attachOutput(m_output.get());
     m_editor->attachProgress(m_progress.get());
     QObject::connect(m_form1.get(), &TForm1::editorRequested, [this] { openEditor(); });

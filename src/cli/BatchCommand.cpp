@@ -17,6 +17,8 @@
 #include <iostream>
 #include <set>
 #include <thread>
+#include <tuple>
+#include <utility>
 
 namespace lumigraf::cli {
 
@@ -32,6 +34,9 @@ struct BatchArgs {
     OverwriteMode overwrite = OverwriteMode::Ask;
     int jobs = 0;
     std::size_t memory = 0; // bytes; 0 for the default
+    // --shard K/N: this run makes slice K (from 0) of N.
+    int shard = 0;
+    int shards = 1;
 };
 
 OutputFormat parseFormat(const std::string& value) {
@@ -52,6 +57,29 @@ int parseJobs(const std::string& value) {
         throw UsageError("--jobs takes a whole number from 1 to 256, not \"" + value + "\"");
     }
     return jobs;
+}
+
+// "K/N" with 0 <= K < N: the slice a machine takes of a batch spread over N.
+std::pair<int, int> parseShard(const std::string& value) {
+    const auto wrong = [&value] {
+        return UsageError("--shard takes K/N, slice K (from 0) of N slices, not \"" + value + "\"");
+    };
+    const std::size_t slash = value.find('/');
+    if (slash == std::string::npos) {
+        throw wrong();
+    }
+    int shard = 0;
+    int shards = 0;
+    const char* begin = value.data();
+    const char* middle = begin + slash;
+    const char* end = begin + value.size();
+    const auto first = std::from_chars(begin, middle, shard);
+    const auto second = std::from_chars(middle + 1, end, shards);
+    if (first.ec != std::errc() || first.ptr != middle || second.ec != std::errc() ||
+        second.ptr != end || shards < 1 || shards > 100000 || shard < 0 || shard >= shards) {
+        throw wrong();
+    }
+    return {shard, shards};
 }
 
 std::size_t parseMemory(const std::string& value) {
@@ -90,7 +118,8 @@ BatchArgs parseArgs(std::vector<std::string> words) {
     for (std::size_t i = 0; i < words.size(); ++i) {
         const std::string& word = words[i];
         const bool takesValue = word == "--to" || word == "--format" || word == "--gif-palette" ||
-                                word == "--overwrite" || word == "--jobs" || word == "--memory";
+                                word == "--overwrite" || word == "--jobs" || word == "--memory" ||
+                                word == "--shard";
         if (!takesValue) {
             if (word.size() > 1 && word[0] == '-') {
                 throw UsageError("unknown option \"" + word +
@@ -130,6 +159,8 @@ BatchArgs parseArgs(std::vector<std::string> words) {
             }
         } else if (word == "--memory") {
             args.memory = parseMemory(value);
+        } else if (word == "--shard") {
+            std::tie(args.shard, args.shards) = parseShard(value);
         } else {
             args.jobs = parseJobs(value);
         }
@@ -254,6 +285,22 @@ int runBatch(const std::vector<std::string>& words) {
     inputs.pictures = pictureList(args.inputs);
     if (inputs.pictures.empty()) {
         throw UsageError("no pictures among the inputs");
+    }
+    if (args.shards > 1) {
+        // Slices follow one another in the list as the run orders it, so every
+        // machine cuts the same list the same way, and a slice's pictures are
+        // numbered where they stand in it.
+        const std::size_t total = inputs.pictures.size();
+        const std::size_t first = total * std::size_t(args.shard) / std::size_t(args.shards);
+        const std::size_t last = total * std::size_t(args.shard + 1) / std::size_t(args.shards);
+        inputs.pictures = std::vector<std::string>(inputs.pictures.begin() + first,
+                                                   inputs.pictures.begin() + last);
+        inputs.firstRow = first;
+        if (inputs.pictures.empty()) {
+            std::cout << "slice " << args.shard << "/" << args.shards << " of " << total
+                      << " pictures is empty: nothing to do\n";
+            return kSuccess;
+        }
     }
     inputs.stack = &stack;
     if (args.to) {

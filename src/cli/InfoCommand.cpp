@@ -1,7 +1,7 @@
 #include "Command.h"
-#include "platform/JsonText.h"
 #include "platform/Error.h"
 #include "platform/ImageIO.h"
+#include "platform/JsonText.h"
 #include "platform/exif/Exif.h"
 
 #include <algorithm>

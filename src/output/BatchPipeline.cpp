@@ -62,7 +62,8 @@ BatchPipeline::BatchPipeline(const BatchInputs& inputs, BatchHost& host,
                              const std::string& targetExtension, bool renaming)
     : m_inputs(inputs), m_host(host), m_renameByRules(renaming && inputs.rename.has_value()),
       m_targetExtension(targetExtension), m_jobs(inputs.pictures.size()),
-      m_budget(inputs.memoryBudget > 0 ? inputs.memoryBudget : defaultMemoryBudget()) {
+      m_budget(inputs.memoryBudget > 0 ? inputs.memoryBudget : defaultMemoryBudget()),
+      m_rowsTaken(inputs.firstRow) {
     for (std::size_t i = 0; i < m_jobs.size(); ++i) {
         PreparedPicture& p = m_jobs[i].picture;
         p.sourcePath = inputs.pictures[i];
@@ -72,7 +73,7 @@ BatchPipeline::BatchPipeline(const BatchInputs& inputs, BatchHost& host,
         if (m_renameByRules) {
             // The number is known once the pictures before it are read; the row of the
             // list index gives the extension the picture is composed for.
-            newName = inputs.rename->row(i, fileNameOf(p.sourcePath)).newName;
+            newName = inputs.rename->row(inputs.firstRow + i, fileNameOf(p.sourcePath)).newName;
         } else if (renaming) {
             // A picture without a row in the rename preview fails when reached.
             if (i >= inputs.newNames.size()) {

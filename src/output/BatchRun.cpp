@@ -32,8 +32,9 @@ std::string unusableNewName(const BatchInputs& inputs) {
     for (std::size_t i = 0; i < inputs.pictures.size(); ++i) {
         std::string reason;
         if (inputs.rename) {
-            reason = check(inputs.pictures[i],
-                           inputs.rename->row(i, fileNameOf(inputs.pictures[i])).newName);
+            reason = check(
+                inputs.pictures[i],
+                inputs.rename->row(inputs.firstRow + i, fileNameOf(inputs.pictures[i])).newName);
         } else if (i < inputs.newNames.size()) {
             reason = check(inputs.pictures[i], inputs.newNames[i]);
         }

@@ -23,6 +23,9 @@ struct BatchInputs {
     // Name" column of the rename preview, row i for picture i.
     std::optional<RenameRules> rename;
     std::vector<std::string> newNames;
+    // The rules' row of the first picture: a slice of a longer list (one machine's
+    // share of a batch) numbers its pictures where they stand in the whole list.
+    std::size_t firstRow = 0;
     // Pictures composed and written at once; 1 makes one picture at a time.
     int jobs = 1;
     // Bytes the pictures being worked on may take together; 0 takes a share of the

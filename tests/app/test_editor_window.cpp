@@ -162,6 +162,32 @@ private slots:
         QCOMPARE(model().currentPicture(), 0);
     }
 
+    // The clicks that bring the editor back from the text settings dialog start
+    // nothing, on the strip and the canvas alike; closing the dialog ends that.
+    void theTwoPressesAfterTheTextSettingsDialogAreIgnored() {
+        openEditor(3);
+        Tadd_text_setup_form& dialog = editor().textEditing().dialog();
+        EditorCanvas& canvas = editor().canvas();
+        const auto pressCanvas = [&] {
+            mouse(canvas, QEvent::MouseButtonPress, {100, 100}, Qt::LeftButton);
+            const bool started = canvas.interaction().PointerPressed();
+            mouse(canvas, QEvent::MouseButtonRelease, {100, 100}, Qt::NoButton);
+            return started;
+        };
+        dialog.show();
+        emit dialog.activated();
+        QTest::mouseClick(&editor().strip(), Qt::LeftButton, {}, QPoint(2 * 74 + 30, 30));
+        QCOMPARE(model().currentPicture(), 0); // swallowed, press and release
+        QVERIFY(!pressCanvas());
+        QVERIFY(pressCanvas());
+        QTest::mouseClick(&editor().strip(), Qt::LeftButton, {}, QPoint(2 * 74 + 30, 30));
+        QCOMPARE(model().currentPicture(), 2);
+
+        emit dialog.activated();
+        dialog.hide();
+        QVERIFY(pressCanvas());
+    }
+
     // What the canvas shows is the composed picture as the canvas painter lays it out.
     void theCanvasShowsTheComposedPicture() {
         openEditor(1);

@@ -18,10 +18,30 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 using namespace lumigraf;
 using editor::FramePanelModel;
+
+// Calls `seen` each time `target` shows.
+class ShowProbe : public QObject {
+public:
+    ShowProbe(QWidget& target, std::function<void()> seen) : m_seen(std::move(seen)) {
+        target.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Show) {
+            m_seen();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_seen;
+};
 
 class FramePanelTest : public QObject {
     Q_OBJECT
@@ -273,7 +293,12 @@ private slots:
         QCOMPARE(panel.parentWidget(), &window.panelSlot(lkFrame));
         QCOMPARE(panel.pos(), QPoint(0, 0));
         QCOMPARE(panel.texturePicker().count(), 0);
+        // The editor takes no clicks while the progress window shows.
+        bool disabledWhileLoading = false;
+        ShowProbe probe(progress, [&] { disabledWhileLoading = !window.isEnabled(); });
         window.open(QPoint(0, 0));
+        QVERIFY(disabledWhileLoading);
+        QVERIFY(window.isEnabled());
         QVERIFY(panel.texturePicker().count() > 0);
         QVERIFY(panel.patternPicker().count() > 0);
         QCOMPARE(panel.model().SelectedPattern(), 0);

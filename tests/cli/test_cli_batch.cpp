@@ -122,6 +122,53 @@ TEST(CliBatch, TwoJobsWriteTheSameBytesAsOne) {
     }
 }
 
+// Three machines taking a slice each write exactly what one run writes, numbered
+// names included; a slice of a short list may be empty.
+TEST(CliBatch, ShardsTogetherWriteWhatOneRunWrites) {
+    Folder f;
+    for (int i = 0; i < 7; ++i) {
+        writePicture(f.in("photo" + std::to_string(i) + ".png"), 40 + 3 * i, 30,
+                     {static_cast<std::uint8_t>(30 * i), 90, 60});
+    }
+    writeDesign(f.design, std::string(kStampAndText) +
+                              R"(, {"kind": "rename", "NamePattern": "trip-##", "DigitSerial": true,
+                                   "StartNumber": 5, "Step": 2})");
+    const auto run = [&](const std::string& out, std::vector<std::string> extra) {
+        std::vector<std::string> args{f.design, "--format", "png", "--to", f.dir.file(out)};
+        args.insert(args.end(), extra.begin(), extra.end());
+        args.push_back(f.dir.file("in"));
+        const CliRun result = batch(args);
+        EXPECT_EQ(result.status, 0) << result.err;
+        return result;
+    };
+    run("whole", {});
+    for (int k = 0; k < 3; ++k) {
+        run("shards", {"--shard", std::to_string(k) + "/3"});
+    }
+    const auto names = visibleFiles(f.dir.file("whole"));
+    ASSERT_EQ(names.size(), 7u);
+    EXPECT_EQ(names.front(), "trip-05.png");
+    EXPECT_EQ(visibleFiles(f.dir.file("shards")), names);
+    for (const std::string& name : names) {
+        EXPECT_TRUE(readBytes(f.dir.file("whole/" + name)) ==
+                    readBytes(f.dir.file("shards/" + name)))
+            << name;
+    }
+    const CliRun empty = run("empty", {"--shard", "0/9"}); // 7 pictures in 9 slices
+    EXPECT_NE(empty.out.find("is empty"), std::string::npos) << empty.out;
+}
+
+TEST(CliBatch, AShardMustBeASliceOfTheBatch) {
+    Folder f;
+    writePicture(f.in("a.bmp"), 20, 10, {10, 20, 30});
+    for (const char* wrong : {"3/3", "-1/3", "1", "1/0", "a/3", "1/3x", "/3", "1/"}) {
+        const CliRun run =
+            batch({f.design, "--shard", wrong, "--to", f.dir.file("out"), f.in("a.bmp")});
+        EXPECT_EQ(run.status, 2) << wrong;
+        EXPECT_NE(run.err.find("--shard takes K/N"), std::string::npos) << wrong << run.err;
+    }
+}
+
 TEST(CliBatch, AnswersComeFromStandardInput) {
     Folder f;
     for (const char* name : {"a.bmp", "b.bmp", "c.bmp"}) {

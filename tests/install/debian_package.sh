@@ -43,6 +43,7 @@ refuse 'Uninstall.txt'
 refuse 'lumigraf-uninstall'
 grep -q '\.kvo$' "$work/contents" || { echo "no pattern files"; failed=1; }
 grep -q '/Texture/.*\.jpg$' "$work/contents" || { echo "no textures"; failed=1; }
+grep -q '^/usr/lib/lumigraf/Example/.*\.png$' "$work/contents" || { echo "no library pictures"; failed=1; }
 
 dpkg-deb -f "$package" Depends | tee "$work/depends"
 grep -q 'libqt6gui6' "$work/depends" || { echo "Depends lacks the Qt libraries"; failed=1; }

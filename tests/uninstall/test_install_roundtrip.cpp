@@ -55,6 +55,7 @@ TEST(InstallRoundTrip, InstallsTheLayoutAndTheUninstallerRemovesIt) {
     }
     EXPECT_FALSE(fs::is_empty(folder / "Texture"));
     EXPECT_FALSE(fs::is_empty(folder / "pattern"));
+    EXPECT_FALSE(fs::is_empty(folder / "Example"));
     const std::vector<std::pair<std::string, std::string>> launchers = {
         {"lumigraf", "LumigrafSoftware"},
         {"lumigraf-cli", "lumigraf-cli"},

@@ -19,6 +19,7 @@ std::vector<Picture> outputArtwork();
 std::vector<Picture> textArtwork();
 std::vector<Picture> layerArtwork();
 std::vector<Picture> panelArtwork();
+std::vector<Picture> libraryArtwork();
 std::vector<Picture> programIconArtwork();
 
 } // namespace artgen

@@ -170,7 +170,7 @@ void EditorCanvas::mousePressEvent(QMouseEvent* event) {
         return;
     }
     apply(m_interaction.mouseDown(*button, event->position().toPoint(), m_model.CurrentTab(),
-                                  m_ignorePresses));
+                                  *m_ignorePresses));
 }
 
 void EditorCanvas::mouseMoveEvent(QMouseEvent* event) {
@@ -187,8 +187,8 @@ void EditorCanvas::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void EditorCanvas::mouseDoubleClickEvent(QMouseEvent*) {
-    // No text settings dialog exists yet to have swallowed a click.
-    apply(m_interaction.doubleClick(false, m_ignorePresses));
+    const bool dialogShowing = settingsDialogShowing && settingsDialogShowing();
+    apply(m_interaction.doubleClick(dialogShowing, *m_ignorePresses));
 }
 
 CanvasContext EditorCanvas::context() const {

@@ -46,6 +46,11 @@ public:
     // moves write its boxes; without them the rectangle is the whole picture.
     std::function<editor::canvas::CropPanelValues()> cropValues;
     std::function<void(const editor::canvas::CropBoxTexts&)> cropBoxesWritten;
+    // `IgnorePresses`: coming presses on the canvas and the strip that start nothing,
+    // one count for both; the text settings dialog sets it when it becomes active.
+    void shareIgnorePresses(int& count) { m_ignorePresses = &count; }
+    // The text settings dialog is showing (its activating double click is swallowed).
+    std::function<bool()> settingsDialogShowing;
 
     // The toolbar's zoom commands and its hand.
     void fit();
@@ -86,7 +91,8 @@ private:
     editor::canvas::CanvasInteraction m_interaction;
     QImage m_image;
     // Presses the canvas lets pass: the one that closes the full-screen view.
-    int m_ignorePresses = 0;
+    int m_ownIgnorePresses = 0;
+    int* m_ignorePresses = &m_ownIgnorePresses;
     bool m_syncingBars = false;
     bool m_panning = false; // the hand writes the bars, and paints by itself
 };

@@ -61,10 +61,19 @@ void StripBox::paintEvent(QPaintEvent*) {
 }
 
 void StripBox::mousePressEvent(QMouseEvent* event) {
+    m_pressIgnored = *m_ignorePresses > 0;
+    if (m_pressIgnored) {
+        --*m_ignorePresses;
+        return;
+    }
     m_model.stripPressed(stripX(event->position().toPoint().x()));
 }
 
 void StripBox::mouseReleaseEvent(QMouseEvent* event) {
+    if (m_pressIgnored) {
+        m_pressIgnored = false;
+        return;
+    }
     const QPoint at = event->position().toPoint();
     // A release outside the box counts where the press was.
     const int x = rect().contains(at) ? stripX(at.x()) : -1;
@@ -75,9 +84,17 @@ void StripBox::mouseReleaseEvent(QMouseEvent* event) {
 
 void StripBox::mouseDoubleClickEvent(QMouseEvent* event) {
     const int index = stripX(event->position().toPoint().x()) / kStripCellWidth;
-    if (index < m_list.EntryCount()) {
-        emit fullScreenRequested();
+    if (index >= m_list.EntryCount()) {
+        return;
     }
+    // As on the canvas: the double click that activated the text settings dialog is
+    // swallowed; otherwise the full-screen view's closing click must not pick here.
+    if (settingsDialogShowing && settingsDialogShowing() && *m_ignorePresses == 2) {
+        *m_ignorePresses = 1;
+        return;
+    }
+    *m_ignorePresses = 1;
+    emit fullScreenRequested();
 }
 
 } // namespace lumigraf

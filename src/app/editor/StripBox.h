@@ -4,6 +4,7 @@
 #include "imagelist/ImageList.h"
 
 #include <QWidget>
+#include <functional>
 
 class QScrollBar;
 
@@ -22,6 +23,9 @@ public:
     void refresh();
     // A wheel message seen by the window, with the cursor in screen coordinates.
     void wheel(QPoint cursor, int delta);
+    // The canvas's count of presses to ignore (EditorCanvas::shareIgnorePresses).
+    void shareIgnorePresses(int& count) { m_ignorePresses = &count; }
+    std::function<bool()> settingsDialogShowing;
 
 signals:
     // A click made another picture current.
@@ -41,6 +45,10 @@ private:
     editor::EditorModel& m_model;
     const imagelist::ImageList& m_list;
     QScrollBar& m_bar;
+    int m_ownIgnorePresses = 0;
+    int* m_ignorePresses = &m_ownIgnorePresses;
+    // The press was swallowed: its release picks nothing either.
+    bool m_pressIgnored = false;
 };
 
 } // namespace lumigraf

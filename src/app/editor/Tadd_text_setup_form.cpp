@@ -7,6 +7,7 @@
 #include "platform/Error.h"
 
 #include <QColorDialog>
+#include <QEvent>
 #include <QFontDatabase>
 #include <QSignalBlocker>
 #include <algorithm>
@@ -363,6 +364,18 @@ void Tadd_text_setup_form::chooseColour(TColor current, const QString& title,
         const TColor colour = tColour(dialog.selectedColor());
         handle([&chosen, colour] { chosen(colour); });
     }
+}
+
+void Tadd_text_setup_form::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        emit activated();
+    }
+}
+
+void Tadd_text_setup_form::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    emit hidden();
 }
 
 void Tadd_text_setup_form::insertText(const QString& text) {

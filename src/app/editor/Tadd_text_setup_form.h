@@ -46,6 +46,15 @@ public:
     // Puts text at the caret of the text box, replacing its selection.
     void insertText(const QString& text);
 
+signals:
+    // The dialog became the active window; it was hidden (closed).
+    void activated();
+    void hidden();
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
 private:
     void handle(const std::function<void()>& handler);
     void placeText();

@@ -10,7 +10,6 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
-#include <QMessageBox>
 #include <QTimer>
 #include <QWheelEvent>
 
@@ -103,6 +102,17 @@ Tmain2::Tmain2(editor::ProgramState& state, imagelist::ImageList& list,
         }
     };
     m_model.repaintStrip = [this] { m_strip.update(); };
+    // While the text settings dialog is active, the next two presses on the canvas
+    // or the strip (the ones that bring the editor back) start nothing.
+    m_canvas.shareIgnorePresses(m_ignorePresses);
+    m_strip.shareIgnorePresses(m_ignorePresses);
+    const auto dialogShowing = [this] { return m_text->dialog().isVisible(); };
+    m_canvas.settingsDialogShowing = dialogShowing;
+    m_strip.settingsDialogShowing = dialogShowing;
+    connect(&m_text->dialog(), &Tadd_text_setup_form::activated, this,
+            [this] { m_ignorePresses = 2; });
+    connect(&m_text->dialog(), &Tadd_text_setup_form::hidden, this,
+            [this] { m_ignorePresses = 0; });
     m_framePanel = std::make_unique<FramePanel>(m_model, &panelSlot(lkFrame));
     m_framePanel->setMessageSink([this](const QString& message) {
         // Every render of a frame whose file is gone says so; one dialog at a time.
@@ -196,9 +206,7 @@ void Tmain2::placeOutputPanels() {
         }
     };
     m_cropPanel = std::make_unique<CropPanel>(panelSlot(lkCrop), m_model);
-    m_cropPanel->message = [this](const QString& text) {
-        QMessageBox::information(this, windowTitle(), text);
-    };
+    m_cropPanel->message = sure;
     m_canvas.cropValues = [this] { return m_cropPanel->model().canvasValues(); };
     m_canvas.cropBoxesWritten = [this](const editor::canvas::CropBoxTexts& texts) {
         m_cropPanel->model().canvasWrote(texts);
@@ -232,6 +240,11 @@ void Tmain2::open(QPoint topLeft) {
         m_canvas.firstActivation();
     }
     if (m_progress) {
+        // The progress window lets events through while the folders are read; the
+        // editor takes no clicks meanwhile (its Cancel is in the progress window).
+        setEnabled(false);
+        const std::unique_ptr<QWidget, void (*)(QWidget*)> reenable(
+            this, [](QWidget* window) { window->setEnabled(true); });
         m_framePanel->loadCollections(*m_progress, *this);
         // The progress window may have had the focus while it showed.
         activateWindow();

@@ -11,10 +11,10 @@
 #include "app/widgets/TKvoButton.h"
 #include "app/widgets/TKvoImage.h"
 #include "editor/EditorModel.h"
-#include "panels/FramePanel.h"
-#include "panels/TextEditing.h"
 #include "editor/panels/LayerListModel.h"
+#include "panels/FramePanel.h"
 #include "panels/ImagePanel.h"
+#include "panels/TextEditing.h"
 
 #include <QLabel>
 #include <QScrollBar>
@@ -119,6 +119,8 @@ private:
     QLabel m_tip{this};
     std::unique_ptr<FramePanel> m_framePanel; // in its slot, gone before the model
     std::unique_ptr<TextEditing> m_text;
+    // `IgnorePresses`, shared by the canvas and the strip.
+    int m_ignorePresses = 0;
     std::unique_ptr<ImagePanel> m_imagePanel;
     std::unique_ptr<editor::LayerListModel> m_layerModel;
     std::unique_ptr<LayerList> m_layerList;

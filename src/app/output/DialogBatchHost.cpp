@@ -151,6 +151,7 @@ void DialogBatchHost::refreshList() {
         m_form.m_list.RefreshSelected(progress);
         m_form.m_model.setProgressLabel("Generation process finish.");
         m_form.showProgress();
+        emit m_form.listRefreshed();
     });
 }
 

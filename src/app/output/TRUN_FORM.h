@@ -75,6 +75,9 @@ public:
 signals:
     // A run has ended (also a refused one); the dialog is closing.
     void runFinished();
+    // Files were overwritten after "Yes to all" and every entry of the list was
+    // rebuilt from them: the preview and the list show the new pictures.
+    void listRefreshed();
 
 protected:
     void showEvent(QShowEvent* event) override;

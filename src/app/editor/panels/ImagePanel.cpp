@@ -4,12 +4,11 @@
 #include "app/widgets/AccessibleRoles.h"
 #include "app/widgets/Skin.h"
 #include "editor/panels/PanelNumbers.h"
-#include "imagelist/PictureKinds.h"
 #include "imagelist/view/BitmapImage.h"
+#include "platform/AppFolder.h"
 #include "platform/Error.h"
 
 #include <QContextMenuEvent>
-#include <QFileDialog>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
@@ -40,14 +39,6 @@ QRect fitted(QSize picture, QRect box) {
     return QRect(box.topLeft() +
                      QPoint((box.width() - size.width()) / 2, (box.height() - size.height()) / 2),
                  size);
-}
-
-QString pictureFilter() {
-    QStringList filters;
-    for (const imagelist::FileFilter& filter : imagelist::addFilesFilters()) {
-        filters << QString::fromStdString(filter.caption);
-    }
-    return filters.join(";;");
 }
 
 } // namespace
@@ -130,8 +121,9 @@ ImagePanel::ImagePanel(QWidget& slot, editor::EditorModel& editor)
         }
     }
     askPicture = [this] {
-        return QFileDialog::getOpenFileName(this, "Load Vudizivod Image", QString(),
-                                            pictureFilter());
+        Twatermark_Form& library = libraryDialog();
+        library.exec();
+        return QString::fromStdString(library.ChosenVudizivod());
     };
     m_model.showMessage = [this](std::string_view message) {
         QMessageBox::information(this, "Lumigraf",
@@ -306,6 +298,14 @@ void ImagePanel::refresh() {
     setText(m_y, m_model.positionText(Axis::Y));
     setChecked(m_autoResize, m_model.autoResize());
     m_preview.update();
+}
+
+Twatermark_Form& ImagePanel::libraryDialog() {
+    if (!m_library) {
+        m_library = std::make_unique<Twatermark_Form>(this, libraryFolder.empty() ? appFolder()
+                                                                                  : libraryFolder);
+    }
+    return *m_library;
 }
 
 void ImagePanel::choosePicture() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/library/Twatermark_Form.h"
 #include "app/widgets/ClickLabel.h"
 #include "app/widgets/SpriteSheet.h"
 #include "app/widgets/TKvoImage.h"
@@ -48,8 +49,12 @@ public:
     ImagePanel(QWidget& slot, editor::EditorModel& editor);
 
     editor::ImagePanelModel& model() { return m_model; }
-    // Asks for the watermark picture; the plain file dialog by default.
+    // Asks for the watermark picture; the watermark library by default.
     std::function<QString()> askPicture;
+    // The watermark library, made on first use over the "Example" folder of
+    // libraryFolder (the program's folder when empty).
+    Twatermark_Form& libraryDialog();
+    std::string libraryFolder;
 
     QSlider& alphaBar() { return m_alpha; }
     QSpinBox& alphaBox() { return m_alphaBox; }
@@ -113,6 +118,7 @@ private:
     QCheckBox m_autoResize{this};
     ClickLabel m_autoResizeCaption{this};
     TKvoImage m_ok{this};
+    std::unique_ptr<Twatermark_Form> m_library;
 };
 
 // The image panel's built-in watermark, used until another picture is chosen.
