@@ -19,6 +19,9 @@ packages=(
     qt6-base-dev fonts-liberation fonts-dejavu-core fonts-wqy-microhei fonts-symbola
     # tests
     googletest libgtest-dev libgmock-dev
+    # the installation and the Debian package: the manual page, and the checkers of the
+    # package, the desktop entry and the metainfo
+    help2man lintian desktop-file-utils appstream
     # independent readers and writers the tests compare against
     imagemagick gifsicle libtiff-tools libimage-exiftool-perl
     # jpegtran, whose lossless turns those of the program are checked against

@@ -20,5 +20,6 @@ std::vector<Picture> textArtwork();
 std::vector<Picture> layerArtwork();
 std::vector<Picture> panelArtwork();
 std::vector<Picture> libraryArtwork();
+std::vector<Picture> programIconArtwork();
 
 } // namespace artgen

@@ -41,7 +41,8 @@ int main(int argc, char* argv[]) {
     for (const auto& group :
          {artgen::mainWindowArtwork(), artgen::dialogArtwork(), artgen::splashAndAboutArtwork(),
           artgen::editorArtwork(), artgen::outputArtwork(), artgen::textArtwork(),
-          artgen::layerArtwork(), artgen::panelArtwork(), artgen::libraryArtwork()}) {
+          artgen::layerArtwork(), artgen::panelArtwork(), artgen::libraryArtwork(),
+          artgen::programIconArtwork()}) {
         for (const artgen::Picture& picture : group) {
             const QString path = folder.filePath(picture.name + ".png");
             // Opaque pictures are stored without alpha: smaller, and the windows draw
