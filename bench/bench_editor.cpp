@@ -5,6 +5,7 @@
 // box, each against decoding an 800 x 600 JPEG, the least a picture of the preview's
 // size costs to show at all. Each piece of a step is also measured alone, to see where
 // the time goes.
+#include "MemoryListSettings.h"
 #include "Photo.h"
 #include "RatioReporter.h"
 #include "SampleLayers.h"
@@ -49,21 +50,6 @@ using lumigraf::bench::textLayer;
 
 namespace {
 
-// The image list's settings as a plain map: nothing is read from or written to disk.
-class MemorySettings : public imagelist::ListSettings {
-public:
-    std::string value(std::string_view key) const override {
-        const auto it = m_values.find(std::string(key));
-        return it == m_values.end() ? std::string() : it->second;
-    }
-    void setValue(std::string_view key, const std::string& value) override {
-        m_values[std::string(key)] = value;
-    }
-
-private:
-    std::map<std::string, std::string> m_values;
-};
-
 // A textured band 150 pixels wide (of the original) with an inner line, its texture
 // read from the "Texture" folder beside the program, as the frame panel finds it.
 std::unique_ptr<TFrameLayer> frameLayer() {
@@ -80,7 +66,7 @@ std::unique_ptr<TFrameLayer> frameLayer() {
 // own copy of the canvas.
 struct Editor {
     bench::ScratchDir dir;
-    MemorySettings settings;
+    bench::MemoryListSettings settings;
     imagelist::ImageList list{settings, dir.file("app") + "/"};
     ProgramState program;
     EditorModel model{program, list, [] { return true; }};

@@ -6,6 +6,7 @@
 //   window_batch DESIGN QUALITY OUT_DIR ROUNDS PHOTO...
 //
 // Prints each run's wall time, the medians and the dialog's run over the engine's.
+#include "MemoryListSettings.h"
 #include "app/dialogs/Tsure_Form.h"
 #include "app/output/TRUN_FORM.h"
 #include "imagelist/ImageList.h"
@@ -30,20 +31,6 @@ using namespace lumigraf;
 namespace fs = std::filesystem;
 
 namespace {
-
-class MemoryListSettings : public imagelist::ListSettings {
-public:
-    std::string value(std::string_view key) const override {
-        const auto it = m_values.find(std::string(key));
-        return it == m_values.end() ? std::string() : it->second;
-    }
-    void setValue(std::string_view key, const std::string& value) override {
-        m_values[std::string(key)] = value;
-    }
-
-private:
-    std::map<std::string, std::string> m_values;
-};
 
 // What lumigraf-cli batch --overwrite all asks of its host: nothing.
 class EngineHost : public BatchHost {
@@ -113,7 +100,7 @@ int main(int argc, char** argv) {
 
     try {
         LayerStack stack = loadDesignFile(design, LayerFiles::Require);
-        MemoryListSettings listSettings;
+        bench::MemoryListSettings listSettings;
         imagelist::ImageList list(listSettings, appFolder());
         imagelist::NoProgress noProgress;
         list.AddFiles(photos, noProgress);

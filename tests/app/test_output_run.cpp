@@ -40,6 +40,17 @@ private:
     std::function<void()> m_act;
 };
 
+// A magenta square of `size` pixels, opaque, in the middle of every picture.
+void addStamp(Tmain2& editor, int size) {
+    auto stamp = std::make_unique<TImageLayer>();
+    FastBitmap square(size, size);
+    square.fill(255, 0, 255);
+    FastBitmap mask(size, size);
+    mask.fill(255, 255, 255);
+    stamp->setPlanes(square, mask);
+    editor.model().layerStack().push_back(std::move(stamp));
+}
+
 } // namespace
 
 class OutputRunTest : public QObject {
@@ -63,13 +74,7 @@ private slots:
         Tmain2& editor = program.editorWindow();
         QVERIFY(QTest::qWaitForWindowExposed(&editor));
 
-        auto stamp = std::make_unique<TImageLayer>();
-        FastBitmap square(4, 4);
-        square.fill(255, 0, 255);
-        FastBitmap mask(4, 4);
-        mask.fill(255, 255, 255);
-        stamp->setPlanes(square, mask);
-        editor.model().layerStack().push_back(std::move(stamp));
+        addStamp(editor, 4);
 
         TRUN_FORM& output = program.outputDialog();
         QList<QUrl> opened;
@@ -124,13 +129,7 @@ private slots:
         program.mainWindow().openEditor();
         Tmain2& editor = program.editorWindow();
         QVERIFY(QTest::qWaitForWindowExposed(&editor));
-        auto stamp = std::make_unique<TImageLayer>();
-        FastBitmap square(8, 8);
-        square.fill(255, 0, 255);
-        FastBitmap mask(8, 8);
-        mask.fill(255, 255, 255);
-        stamp->setPlanes(square, mask);
-        editor.model().layerStack().push_back(std::move(stamp));
+        addStamp(editor, 8);
 
         TRUN_FORM& output = program.outputDialog();
         output.openUrl = [](const QUrl&) {};

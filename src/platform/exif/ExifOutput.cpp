@@ -72,13 +72,7 @@ Bytes exifForOutput(ByteView sourceExif, const FastBitmap& image, bool makerTags
         if (!changed && sourceExif.size() <= exif::kMaxExifBlock) {
             return Bytes(sourceExif.begin(), sourceExif.end());
         }
-        Bytes block = exif::encodeExif(data, order);
-        if (block.size() > exif::kMaxExifBlock) {
-            // Too much to fit: the thumbnail is the part that can go.
-            Exiv2::ExifThumb(data).erase();
-            block = exif::encodeExif(data, order);
-        }
-        return block.size() <= exif::kMaxExifBlock ? block : Bytes();
+        return exif::encodeExifToFit(data, order);
     } catch (const Exiv2::AnyError& e) {
         throw Error(std::string("cannot write the EXIF data: ") + e.what());
     }

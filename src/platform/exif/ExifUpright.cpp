@@ -47,13 +47,7 @@ Bytes uprightExif(ByteView sourceExif, const FastBitmap& image) {
             const Exiv2::URational dpi(72, 1);
             thumb.setJpegThumbnail(jpeg.data(), static_cast<long>(jpeg.size()), dpi, dpi, 2);
         }
-        Bytes block = exif::encodeExif(data, order);
-        if (block.size() > exif::kMaxExifBlock) {
-            // Too much to fit: the thumbnail is the part that can go.
-            Exiv2::ExifThumb(data).erase();
-            block = exif::encodeExif(data, order);
-        }
-        return block.size() <= exif::kMaxExifBlock ? block : Bytes();
+        return exif::encodeExifToFit(data, order);
     } catch (const Exiv2::AnyError& e) {
         throw Error(std::string("cannot write the EXIF data: ") + e.what());
     }

@@ -15,4 +15,13 @@ std::vector<std::uint8_t> encodeExif(const Exiv2::ExifData& data, Exiv2::ByteOrd
     return blob;
 }
 
+std::vector<std::uint8_t> encodeExifToFit(Exiv2::ExifData& data, Exiv2::ByteOrder order) {
+    std::vector<std::uint8_t> block = encodeExif(data, order);
+    if (block.size() > kMaxExifBlock) {
+        Exiv2::ExifThumb(data).erase();
+        block = encodeExif(data, order);
+    }
+    return block.size() <= kMaxExifBlock ? block : std::vector<std::uint8_t>();
+}
+
 } // namespace lumigraf::exif

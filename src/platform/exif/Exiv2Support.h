@@ -15,4 +15,8 @@ std::vector<std::uint8_t> encodeExif(const Exiv2::ExifData& data, Exiv2::ByteOrd
 // The largest block a JPEG APP1 segment holds after its "Exif\0\0" signature.
 inline constexpr std::size_t kMaxExifBlock = 65527;
 
+// encodeExif for a JPEG's APP1 segment: a block too large to fit loses its thumbnail
+// (from `data`), the part that can go; still too large, the block is empty.
+std::vector<std::uint8_t> encodeExifToFit(Exiv2::ExifData& data, Exiv2::ByteOrder order);
+
 } // namespace lumigraf::exif
