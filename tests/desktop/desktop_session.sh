@@ -496,8 +496,9 @@ library_journey() {
     green_before=$(green_pixels "$work/canvas-before-library.png")
     act "*" "Load Vudizivod Image" click
     act "*" "Vudizivod Library//Protection" press
-    # The library centres itself as it shows: the click waits until the screen
-    # reader's idea of where its OK button is lies inside the window as X has it,
+    # The library centres itself as it shows: the click waits a while for the screen
+    # reader's idea of where its OK button is to lie inside the window as X has it
+    # (a window manager's frame may keep the two apart for good, so not for ever),
     # and is given again until the picture is the selected one.
     library_placed() {
         local X Y WIDTH HEIGHT WINDOW SCREEN bx by bw bh library
@@ -508,13 +509,17 @@ library_journey() {
             "$program_pid" "*" "Vudizivod Library//OK" extents | tail -1)"
         ((bx >= X && by >= Y && bx + bw <= X + WIDTH && by + bh <= Y + HEIGHT))
     }
-    wait_until 30 "the library's place to be known to the screen reader" library_placed
+    local wait
+    for wait in $(seq 20); do
+        library_placed && break
+        sleep 0.5
+    done
     local attempt picture="Vudizivod Library//approved-stamp-green.png"
-    for attempt in 1 2 3; do
+    for attempt in 1 2 3 4 5; do
         act "list item" "$picture" click
         "$python" "$(dirname "$0")/accessible_control.py" "$program_pid" "list item" \
             "$picture" selected >/dev/null && break
-        ((attempt < 3)) || fail "a click on approved-stamp-green.png did not select it"
+        ((attempt < 5)) || fail "a click on approved-stamp-green.png did not select it"
         sleep 1
     done
     act "*" "Vudizivod Library//OK" press
@@ -550,27 +555,17 @@ output_journey() {
     "$program" >"$work/program.log" 2>&1 &
     program_pid=$!
     window=$(wait_for_main_window) || fail "the main window did not appear for the batch"
-    # A window manager may still be placing the new window: the click waits until the
-    # screen reader's idea of where the button is lies inside the window as the X
-    # server has it, and is given again while the folder browser has not shown.
-    button_placed() {
-        local X Y WIDTH HEIGHT WINDOW SCREEN bx by bw bh
-        eval "$(xdotool getwindowgeometry --shell "$window")"
-        read -r bx by bw bh <<<"$("$python" "$(dirname "$0")/accessible_control.py" \
-            "$program_pid" "*" "Add Folder" extents | tail -1)"
-        ((bx >= X && by >= Y && bx + bw <= X + WIDTH && by + bh <= Y + HEIGHT))
-    }
-    wait_until 30 "the new window's place to be known to the screen reader" button_placed
     folder_browser() {
         "$python" "$(dirname "$0")/accessible_control.py" "$program_pid" "*" \
             "Please Select Folder...//Directory:" find >/dev/null
     }
-    local attempt
-    for attempt in 1 2 3; do
-        act "*" "Add Folder" click
-        folder_browser && break
-        ((attempt < 3)) || fail "Add Folder did not show the folder browser"
-    done
+    # Pressed through the screen reader, as its user does, which needs no place on
+    # the screen (a window manager may still be placing the new window). The folder
+    # browser is modal, so the press returns only once it has closed: it runs beside
+    # the script.
+    "$python" "$(dirname "$0")/accessible_control.py" "$program_pid" "*" "Add Folder" press \
+        >/dev/null 2>&1 &
+    wait_until 30 "Add Folder to show the folder browser" folder_browser
     act "*" "Please Select Folder...//Directory:" text "$source"
     act "push button" "Please Select Folder...//Choose" press
     act "list item" "d-transparent.png" find
