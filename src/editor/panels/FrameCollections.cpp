@@ -1,6 +1,6 @@
 #include "FrameCollections.h"
 
-#include "PictureFilter.h"
+#include "editor/library/LibraryFilter.h"
 #include "layers/Rounding.h"
 #include "platform/Error.h"
 #include "platform/ImageIO.h"
@@ -93,7 +93,8 @@ int pickerHeight(int count) {
 }
 
 bool isTextureFile(std::string_view path) {
-    return kPictureFilter.find(lowerExtension(path) + ";") != std::string_view::npos;
+    // The textures take the pictures the watermark library takes.
+    return isLibraryPicture(path);
 }
 
 bool isPatternFile(std::string_view path) {
