@@ -405,6 +405,13 @@ void blendRotatedSmooth(const Source& source, FastBitmap& destination, int x, in
 
 } // namespace
 
+PixelRect RotatedBlendArea(int colourWidth, int colourHeight, const FastBitmap& destination, int x,
+                           int y, double angle) {
+    const Rotation rotation(colourWidth, colourHeight, destination, x, y, angle, false);
+    return {rotation.left, rotation.top, rotation.right - rotation.left,
+            rotation.bottom - rotation.top};
+}
+
 void BlendMasked(const FastBitmap& colour, const FastBitmap& mask, FastBitmap& destination, int x,
                  int y, int alpha) {
     blendMasked(PlainSource(colour, mask), destination, x, y, alpha);

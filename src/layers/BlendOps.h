@@ -2,6 +2,7 @@
 
 #include "platform/BlendTable.h"
 #include "platform/FastBitmap.h"
+#include "platform/PixelRect.h"
 
 #include <cstdint>
 
@@ -28,6 +29,11 @@ void BlendRotatedFast(const FastBitmap& colour, const FastBitmap& mask, FastBitm
                       int x, int y, int alpha, double angle, bool tile);
 void BlendRotatedSmooth(const FastBitmap& colour, const FastBitmap& mask, FastBitmap& destination,
                         int x, int y, int alpha, double angle, bool tile);
+
+// The destination pixels BlendRotatedFast or BlendRotatedSmooth (not tiled) may
+// change when they composite a colourWidth x colourHeight colour.
+PixelRect RotatedBlendArea(int colourWidth, int colourHeight, const FastBitmap& destination, int x,
+                           int y, double angle);
 
 // The same as tiling colour and mask into a black side x side square with
 // FastBitmap::tileTo(spacing) and compositing the square in tile mode, without

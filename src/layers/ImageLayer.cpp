@@ -140,6 +140,7 @@ FastBitmap TImageLayer::Apply(FastBitmap target, const RenderContext& context) c
     drawing.tile = settings.Tile != 0;
     drawing.tileSpacing = static_cast<int>(roundEven(settings.TileSpacing * scaleX));
     drawing.draft = context.draft;
+    drawing.areaSource = context.areaSource;
     const int drawnWidth = colour->width();
     const int drawnHeight = colour->height();
     auto [cw, ch] = placeWatermark(target, *picture, *mask, *colour, *colourMask, drawing);

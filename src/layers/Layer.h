@@ -4,6 +4,7 @@
 #include "Rounding.h"
 #include "TextMacros.h"
 #include "platform/FastBitmap.h"
+#include "platform/PixelRect.h"
 
 #include <memory>
 #include <optional>
@@ -52,6 +53,15 @@ public:
     virtual void watermarkDrawn(const TLayer& layer, const WatermarkSize& size) = 0;
 };
 
+// Makes the picture's pixels on demand: a render over a picture whose pixels exist
+// only where something is drawn (a JPEG marked block by block) asks for each
+// rectangle a layer is about to composite into, before it reads any of it.
+class AreaSource {
+public:
+    virtual ~AreaSource() = default;
+    virtual void prepare(FastBitmap& target, PixelRect area) = 0;
+};
+
 // Everything a render reads besides the picture and the layers. The editor fills it
 // for the preview, the batch run and the command line for full-size pictures.
 struct RenderContext {
@@ -63,6 +73,7 @@ struct RenderContext {
     PictureFacts picture;    // what text placeholders show
     std::optional<ResizePanelState> resizePanel;
     RenderObserver* observer = nullptr; // the editor, when there is one
+    AreaSource* areaSource = nullptr;   // null: every pixel of the picture is there
 };
 
 // One layer of the stack. Apply takes the working bitmap and returns the bitmap that

@@ -123,6 +123,9 @@ std::pair<int, int> placeWatermark(FastBitmap& target, const FastBitmap& sourceC
         const int s = static_cast<int>(side);
         const int turnX = width / 2;
         const int turnY = height / 2;
+        if (drawing.areaSource) {
+            drawing.areaSource->prepare(target, {0, 0, width, height});
+        }
         if (drawing.angle != 0 && drawing.angle != 360) {
             BlendRotatedTiled(colour, mask, drawing.tileSpacing, s, target, turnX, turnY,
                               drawing.alpha, drawing.angle, !drawing.draft);
@@ -160,6 +163,9 @@ std::pair<int, int> placeWatermark(FastBitmap& target, const FastBitmap& sourceC
     }
 
     if (drawing.angle == 0 || drawing.angle == 360) {
+        if (drawing.areaSource) {
+            drawing.areaSource->prepare(target, PixelRect{x, y, cw, ch}.clippedTo(width, height));
+        }
         BlendMasked(*planes.colour, *planes.mask, target, x, y, drawing.alpha);
         return {cw, ch};
     }
@@ -172,6 +178,10 @@ std::pair<int, int> placeWatermark(FastBitmap& target, const FastBitmap& sourceC
     const double turn = (a - drawing.angle) * kPlacementPi / 180;
     const int turnX = static_cast<int>(roundEven(cx - d * std::sin(turn)));
     const int turnY = static_cast<int>(roundEven(cy - d * std::cos(turn)));
+    if (drawing.areaSource) {
+        drawing.areaSource->prepare(target,
+                                    RotatedBlendArea(cw, ch, target, turnX, turnY, drawing.angle));
+    }
     if (drawing.draft) {
         BlendRotatedFast(*planes.colour, *planes.mask, target, turnX, turnY, drawing.alpha,
                          drawing.angle, false);

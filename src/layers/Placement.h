@@ -13,6 +13,7 @@ struct WatermarkDrawing {
     bool tile = false;
     int tileSpacing = 0; // working pixels
     bool draft = false;
+    AreaSource* areaSource = nullptr; // asked for the pixels before they are composited
 };
 
 // Places and composites colour/mask (the watermark at its drawn size) onto target.

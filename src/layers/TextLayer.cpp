@@ -265,6 +265,7 @@ FastBitmap TTextLayer::Apply(FastBitmap target, const RenderContext& context) co
     drawing.tile = settings.Tile != 0;
     drawing.tileSpacing = static_cast<int>(roundEven(settings.TileSpacing * context.scaleX));
     drawing.draft = context.draft;
+    drawing.areaSource = context.areaSource;
     const bool stretchedBlock = settings.AutoResize != 0;
     placeWatermark(target, block.colour, block.mask, stretchedBlock ? drawnColour : block.colour,
                    stretchedBlock ? drawnMask : block.mask, drawing);
