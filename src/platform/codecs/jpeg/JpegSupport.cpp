@@ -2,6 +2,8 @@
 
 #include <cstring>
 #include <jerror.h>
+#include <new>
+#include <stdexcept>
 
 namespace lumigraf::jpeg {
 
@@ -34,7 +36,53 @@ void emitMessage(j_common_ptr cinfo, int level) {
 
 void outputMessage(j_common_ptr) {}
 
+VectorDestination& destinationOf(j_compress_ptr cinfo) {
+    return *reinterpret_cast<VectorDestination*>(cinfo->dest);
+}
+
+void initDestination(j_compress_ptr cinfo) {
+    VectorDestination& dest = destinationOf(cinfo);
+    if (dest.out->size() < 4096) {
+        dest.out->resize(4096);
+    }
+    dest.pub.next_output_byte = dest.out->data();
+    dest.pub.free_in_buffer = dest.out->size();
+}
+
+bool grow(Bytes& out) {
+    try {
+        out.resize(out.size() * 2);
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    } catch (const std::length_error&) {
+        return false;
+    }
+}
+
+boolean emptyOutputBuffer(j_compress_ptr cinfo) {
+    VectorDestination& dest = destinationOf(cinfo);
+    const std::size_t used = dest.out->size();
+    if (!grow(*dest.out)) {
+        ERREXIT(cinfo, JERR_OUT_OF_MEMORY);
+    }
+    dest.pub.next_output_byte = dest.out->data() + used;
+    dest.pub.free_in_buffer = dest.out->size() - used;
+    return TRUE;
+}
+
+void termDestination(j_compress_ptr cinfo) {
+    VectorDestination& dest = destinationOf(cinfo);
+    dest.out->resize(dest.out->size() - dest.pub.free_in_buffer);
+}
+
 } // namespace
+
+VectorDestination::VectorDestination(Bytes& target) : pub{}, out(&target) {
+    pub.init_destination = initDestination;
+    pub.empty_output_buffer = emptyOutputBuffer;
+    pub.term_destination = termDestination;
+}
 
 void fail(j_common_ptr cinfo, const char* message) {
     ErrorManager& manager = managerOf(cinfo);

@@ -25,6 +25,15 @@ jpeg_error_mgr* useErrorManager(ErrorManager& manager);
 // Ends the libjpeg call in progress with our own message, as error_exit does.
 [[noreturn]] void fail(j_common_ptr cinfo, const char* message);
 
+// Compressed data goes straight into a caller's vector, which grows by doubling and
+// is cut to the data's size when the compression ends. Its size on entry is the
+// first buffer's (at least 4096 bytes are taken).
+struct VectorDestination {
+    jpeg_destination_mgr pub; // first, so libjpeg's pointer is also ours
+    Bytes* out;
+    explicit VectorDestination(Bytes& target);
+};
+
 Picture readJpeg(ByteView data);
 // Decodes the file from its current position at 1/8, 1/4 or 1/2 of the stored size
 // (see reducedScale), several times faster than a whole decode; fullWidth and

@@ -1,5 +1,6 @@
 #include "../../Error.h"
 #include "../../exif/Exif.h"
+#include "JpegBlockEdit.h"
 #include "JpegSupport.h"
 
 #include <algorithm>
@@ -16,49 +17,6 @@ namespace {
 constexpr std::uint8_t kExifSignature[] = {'E', 'x', 'i', 'f', 0, 0};
 // A marker segment holds at most 65533 bytes after its length field.
 constexpr std::size_t kMaxMarkerData = 65533;
-
-// Compressed data goes straight into the caller's vector, which grows by doubling.
-struct VectorDestination {
-    jpeg_destination_mgr pub; // first, so libjpeg's pointer is also ours
-    Bytes* out;
-};
-
-VectorDestination& destinationOf(j_compress_ptr cinfo) {
-    return *reinterpret_cast<VectorDestination*>(cinfo->dest);
-}
-
-void initDestination(j_compress_ptr cinfo) {
-    VectorDestination& dest = destinationOf(cinfo);
-    dest.pub.next_output_byte = dest.out->data();
-    dest.pub.free_in_buffer = dest.out->size();
-}
-
-bool grow(Bytes& out) {
-    try {
-        out.resize(out.size() * 2);
-        return true;
-    } catch (const std::bad_alloc&) {
-        return false;
-    } catch (const std::length_error&) {
-        return false;
-    }
-}
-
-boolean emptyOutputBuffer(j_compress_ptr cinfo) {
-    VectorDestination& dest = destinationOf(cinfo);
-    const std::size_t used = dest.out->size();
-    if (!grow(*dest.out)) {
-        ERREXIT(cinfo, JERR_OUT_OF_MEMORY);
-    }
-    dest.pub.next_output_byte = dest.out->data() + used;
-    dest.pub.free_in_buffer = dest.out->size() - used;
-    return TRUE;
-}
-
-void termDestination(j_compress_ptr cinfo) {
-    VectorDestination& dest = destinationOf(cinfo);
-    dest.out->resize(dest.out->size() - dest.pub.free_in_buffer);
-}
 
 class CompressGuard {
 public:
@@ -133,27 +91,27 @@ void writeRows(jpeg_compress_struct& cinfo, const FastBitmap& bitmap) {
 
 } // namespace
 
-void writeJpeg(const Picture& picture, const WriteOptions& options, Bytes& out) {
-    const FastBitmap& bitmap = picture.color;
-    // JPEG has no alpha: the colour is written as it is and the alpha plane dropped.
+Bytes exifSegment(ByteView exif) {
     Bytes app1;
-    const Bytes exif =
-        exifForOutput(picture.exif, bitmap, options.makerTags, options.regenerateThumbnail);
     if (!exif.empty() && exif.size() + sizeof kExifSignature <= kMaxMarkerData) {
         app1.reserve(exif.size() + sizeof kExifSignature);
         app1.assign(kExifSignature, kExifSignature + sizeof kExifSignature);
         app1.insert(app1.end(), exif.begin(), exif.end());
     }
+    return app1;
+}
+
+void writeJpeg(const Picture& picture, const WriteOptions& options, Bytes& out) {
+    const FastBitmap& bitmap = picture.color;
+    // JPEG has no alpha: the colour is written as it is and the alpha plane dropped.
+    const Bytes app1 = exifSegment(
+        exifForOutput(picture.exif, bitmap, options.makerTags, options.regenerateThumbnail));
     out.clear();
     out.resize(initialCapacity(bitmap));
 
     jpeg_compress_struct cinfo{};
     ErrorManager errors{};
-    VectorDestination dest{};
-    dest.pub.init_destination = initDestination;
-    dest.pub.empty_output_buffer = emptyOutputBuffer;
-    dest.pub.term_destination = termDestination;
-    dest.out = &out;
+    VectorDestination dest(out);
     cinfo.err = useErrorManager(errors);
     CompressGuard guard(cinfo);
     if (setjmp(errors.jump)) {
