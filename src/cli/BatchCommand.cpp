@@ -37,6 +37,7 @@ struct BatchArgs {
     // --shard K/N: this run makes slice K (from 0) of N.
     int shard = 0;
     int shards = 1;
+    bool jpegBlocks = true; // --jpeg-lossless-outside auto (off: false)
 };
 
 OutputFormat parseFormat(const std::string& value) {
@@ -119,7 +120,7 @@ BatchArgs parseArgs(std::vector<std::string> words) {
         const std::string& word = words[i];
         const bool takesValue = word == "--to" || word == "--format" || word == "--gif-palette" ||
                                 word == "--overwrite" || word == "--jobs" || word == "--memory" ||
-                                word == "--shard";
+                                word == "--shard" || word == "--jpeg-lossless-outside";
         if (!takesValue) {
             if (word.size() > 1 && word[0] == '-') {
                 throw UsageError("unknown option \"" + word +
@@ -161,6 +162,12 @@ BatchArgs parseArgs(std::vector<std::string> words) {
             args.memory = parseMemory(value);
         } else if (word == "--shard") {
             std::tie(args.shard, args.shards) = parseShard(value);
+        } else if (word == "--jpeg-lossless-outside") {
+            if (value != "auto" && value != "off") {
+                throw UsageError("--jpeg-lossless-outside takes auto or off, not \"" + value +
+                                 "\"");
+            }
+            args.jpegBlocks = value == "auto";
         } else {
             args.jobs = parseJobs(value);
         }
@@ -318,6 +325,7 @@ int runBatch(const std::vector<std::string>& words) {
         inputs.rename = rules;
     }
     inputs.memoryBudget = args.memory;
+    inputs.jpegBlocks = args.jpegBlocks;
     inputs.jobs = args.jobs > 0
                       ? args.jobs
                       : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));

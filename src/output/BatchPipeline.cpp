@@ -64,10 +64,18 @@ BatchPipeline::BatchPipeline(const BatchInputs& inputs, BatchHost& host,
       m_targetExtension(targetExtension), m_jobs(inputs.pictures.size()),
       m_budget(inputs.memoryBudget > 0 ? inputs.memoryBudget : defaultMemoryBudget()),
       m_rowsTaken(inputs.firstRow) {
+    int jpegEntryQuality = 0;
+    if (inputs.jpegBlocks && !m_jobs.empty()) {
+        const OutputSettings settings = host.outputSettings();
+        if (settings.format == OutputFormat::Jpeg) {
+            jpegEntryQuality = settings.jpegQuality;
+        }
+    }
     for (std::size_t i = 0; i < m_jobs.size(); ++i) {
         PreparedPicture& p = m_jobs[i].picture;
         p.sourcePath = inputs.pictures[i];
         p.keepFormat = targetExtension.empty();
+        p.jpegEntryQuality = jpegEntryQuality;
         m_sources.emplace(pathKey(p.sourcePath), i);
         std::optional<std::string> newName;
         if (m_renameByRules) {
@@ -190,7 +198,7 @@ void BatchPipeline::work(bool serialBands) {
     if (serialBands) {
         serial.emplace(); // every core is busy with pictures already
     }
-    PictureWorker worker(*m_inputs.stack);
+    PictureWorker worker(*m_inputs.stack, m_inputs.jpegBlocks);
     std::unique_lock lock(m_mutex);
     for (;;) {
         std::optional<std::size_t> next;
@@ -481,8 +489,9 @@ bool BatchPipeline::nameOutput(std::size_t index, PictureReport& report,
         fresh.outputPath = path;
         fresh.outputExtension = lowerDottedExtension(path);
         fresh.keepFormat = job.picture.keepFormat;
+        fresh.jpegEntryQuality = job.picture.jpegEntryQuality;
         try {
-            PictureWorker(*m_inputs.stack).prepare(fresh);
+            PictureWorker(*m_inputs.stack, m_inputs.jpegBlocks).prepare(fresh);
         } catch (...) {
             error = messageOf(std::current_exception());
         }

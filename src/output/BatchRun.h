@@ -31,6 +31,9 @@ struct BatchInputs {
     // Bytes the pictures being worked on may take together; 0 takes a share of the
     // memory the system has free. A picture that fits alone is always worked on.
     std::size_t memoryBudget = 0;
+    // JPEGs written as JPEG at their own quality are marked block by block where
+    // they can be: nothing outside the marks is encoded again.
+    bool jpegBlocks = true;
 };
 
 struct BatchResult {

@@ -2,6 +2,7 @@
 
 #include "ExifOrientation.h"
 #include "FormatKeeping.h"
+#include "JpegBlockMarking.h"
 #include "OutputNaming.h"
 #include "SourceSettings.h"
 #include "layers/Composition.h"
@@ -10,18 +11,23 @@
 #include "platform/FileRead.h"
 #include "platform/ImageIO.h"
 #include "platform/codecs/gif/GifAnimation.h"
+#include "platform/codecs/jpeg/JpegTransform.h"
 #include "platform/exif/Exif.h"
 
 namespace lumigraf {
 
 void PreparedPicture::release() {
     output = Picture();
+    blocks.reset();
     frames.clear();
     frames.shrink_to_fit();
 }
 
 void PictureWorker::prepare(PreparedPicture& p) {
     readRegularFileInto(p.sourcePath, m_file);
+    if (m_jpegBlocks && prepareBlocks(p)) {
+        return;
+    }
     Picture source;
     try {
         source = decodePicture(m_file, p.sourcePath);
@@ -107,6 +113,65 @@ void PictureWorker::prepare(PreparedPicture& p) {
     }
 }
 
+bool PictureWorker::prepareBlocks(PreparedPicture& p) {
+    if ((p.outputExtension != ".jpg" && p.outputExtension != ".jpeg") || !stackOnlyDraws(m_stack)) {
+        return false;
+    }
+    const bool ownFormat =
+        p.keepFormat && sameFormat(lowerDottedExtension(p.sourcePath), p.outputExtension);
+    if (!ownFormat && p.jpegEntryQuality == 0) {
+        return false;
+    }
+    // The JPEG entry writes libjpeg's 4:2:0 at its quality: the blocks serve when
+    // the source already is that.
+    const int quality = estimateJpegQuality(m_file);
+    const std::optional<JpegLayout> layout = jpegLayout(m_file);
+    if (quality <= 0 || !layout ||
+        (!ownFormat &&
+         (quality != p.jpegEntryQuality || layout->sampling != ChromaSampling::S420))) {
+        return false;
+    }
+    std::unique_ptr<jpeg::JpegBlockEdit> edit = openForBlockMarking(m_file);
+    if (!edit) {
+        return false;
+    }
+    Picture facts; // the source's metadata, without its pixels
+    facts.format = "JPEG";
+    facts.exif = edit->exif();
+    facts.icc = edit->icc();
+    facts.xResolution = edit->xResolution();
+    facts.yResolution = edit->yResolution();
+
+    RenderContext context;
+    context.cropActive = true;
+    context.picture.fileName = fileNameOf(p.sourcePath);
+    context.picture.exif = ReadExifRecord(p.sourcePath, facts);
+    context.picture.exif.Width = edit->width();
+    context.picture.exif.Height = edit->height();
+    context.picture.sizeText =
+        std::to_string(edit->width()) + " x " + std::to_string(edit->height());
+    if (!markBlocks(*edit, m_stack, context)) {
+        return false;
+    }
+    p.read = true;
+    p.sourceOptions = sourceWriteOptions(facts, m_file);
+    p.output = Picture();
+    p.output.exif = std::move(facts.exif);
+    p.output.icc = std::move(facts.icc);
+    p.output.xResolution = facts.xResolution;
+    p.output.yResolution = facts.yResolution;
+    p.blocks = std::move(edit);
+    p.blockQuality = quality;
+    p.blockSampling = layout->sampling;
+    return true;
+}
+
+bool PictureWorker::blocksFit(const PreparedPicture& p, const WriteOptions& options) const {
+    return options.quality == p.blockQuality && (options.jpegSampling == p.blockSampling ||
+                                                 (options.jpegSampling == ChromaSampling::Default &&
+                                                  p.blockSampling == ChromaSampling::S420));
+}
+
 WriteOptions writeOptionsFor(const PreparedPicture& p, const OutputSettings& settings) {
     if (p.animated) {
         WriteOptions options;
@@ -126,9 +191,25 @@ WriteOptions writeOptionsFor(const PreparedPicture& p, const OutputSettings& set
 }
 
 PendingFile PictureWorker::write(const PreparedPicture& p, const WriteOptions& options) {
+    if (p.blocks && !blocksFit(p, options)) {
+        // The settings changed since it was marked: composed anew from the pixels.
+        PreparedPicture whole;
+        whole.sourcePath = p.sourcePath;
+        whole.outputPath = p.outputPath;
+        whole.outputExtension = p.outputExtension;
+        whole.keepFormat = p.keepFormat;
+        PictureWorker(m_stack).prepare(whole);
+        return write(whole, options);
+    }
     m_encoded.clear(); // keeps its capacity for the next picture
     try {
-        if (p.animated) {
+        if (p.blocks) {
+            const Bytes app1 =
+                jpeg::exifSegment(exifForOutput(p.output.exif, p.blocks->blockMeans(),
+                                                options.makerTags, options.regenerateThumbnail));
+            p.blocks->write(m_encoded, app1, p.output.icc, p.output.xResolution,
+                            p.output.yResolution);
+        } else if (p.animated) {
             int width = 0;
             int height = 0;
             for (const AnimationFrame& frame : p.frames) {

@@ -4,7 +4,9 @@
 #include "layers/Layer.h"
 #include "platform/AtomicFile.h"
 #include "platform/Codec.h"
+#include "platform/codecs/jpeg/JpegBlockEdit.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,13 @@ struct PreparedPicture {
     bool read = false;
     // What the output, written in the source's own format, cannot keep of it.
     std::vector<std::string> warnings;
+    // Set by the run: the quality of the JPEG entry when the run writes it, else 0.
+    int jpegEntryQuality = 0;
+    // A JPEG marked block by block in place of `output`'s pixels, good for the
+    // write options of its quality and chroma sampling.
+    std::unique_ptr<jpeg::JpegBlockEdit> blocks;
+    int blockQuality = 0;
+    ChromaSampling blockSampling = ChromaSampling::Default;
 
     void release(); // frees the pixels, keeps the names
 };
@@ -44,7 +53,10 @@ WriteOptions writeOptionsFor(const PreparedPicture& picture, const OutputSetting
 // one picture to the next. One per thread; the stack is shared and read only.
 class PictureWorker {
 public:
-    explicit PictureWorker(const LayerStack& stack) : m_stack(stack) {}
+    // With jpegBlocks, a JPEG written as JPEG at its own quality is marked block by
+    // block where it can be (see JpegBlockEdit).
+    explicit PictureWorker(const LayerStack& stack, bool jpegBlocks = false)
+        : m_stack(stack), m_jpegBlocks(jpegBlocks) {}
 
     // Loads sourcePath (already set, with outputPath) and composes it. Throws.
     void prepare(PreparedPicture& picture);
@@ -53,7 +65,12 @@ public:
     PendingFile write(const PreparedPicture& picture, const WriteOptions& options);
 
 private:
+    // Marks the file read into m_file block by block; false when it cannot be.
+    bool prepareBlocks(PreparedPicture& picture);
+    bool blocksFit(const PreparedPicture& picture, const WriteOptions& options) const;
+
     const LayerStack& m_stack;
+    bool m_jpegBlocks = false;
     Bytes m_file;
     Bytes m_encoded;
 };

@@ -1,5 +1,6 @@
 #include "platform/ImageIO.h"
 #include "support/CliRun.h"
+#include "support/JpegTestFiles.h"
 #include "support/TestSupport.h"
 
 #include <csignal>
@@ -167,6 +168,31 @@ TEST(CliBatch, AShardMustBeASliceOfTheBatch) {
         EXPECT_EQ(run.status, 2) << wrong;
         EXPECT_NE(run.err.find("--shard takes K/N"), std::string::npos) << wrong << run.err;
     }
+}
+
+// auto marks a kept JPEG block by block (its tables stay those of the source), off
+// decodes and encodes it whole at its estimated quality (libjpeg's tables for it).
+TEST(CliBatch, JpegLosslessOutsideTheMarksCanBeTurnedOff) {
+    Folder f;
+    JpegExtras extras;
+    extras.flatTable = 6;
+    const Bytes source = encodeJpeg(detailedPattern(64, 48), {"", 64, 48, 2, 2}, 90, extras);
+    writeBytes(f.in("photo.jpg"), source);
+    const std::vector<UINT16> table = readJpegBlocks(source).table0;
+    for (const char* mode : {"auto", "off"}) {
+        const std::string out = f.dir.file(std::string("out-") + mode);
+        const CliRun run = batch({f.design, "--format", "keep", "--jpeg-lossless-outside", mode,
+                                  "--to", out, f.in("photo.jpg")});
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(readJpegBlocks(readBytes(out + "/photo.jpg")).table0 == table,
+                  std::string(mode) == "auto")
+            << mode;
+    }
+    const CliRun wrong = batch(
+        {f.design, "--jpeg-lossless-outside", "on", "--to", f.dir.file("out"), f.in("photo.jpg")});
+    EXPECT_EQ(wrong.status, 2);
+    EXPECT_NE(wrong.err.find("--jpeg-lossless-outside takes auto or off"), std::string::npos)
+        << wrong.err;
 }
 
 TEST(CliBatch, AnswersComeFromStandardInput) {

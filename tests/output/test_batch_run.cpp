@@ -6,6 +6,7 @@
 #include "platform/codecs/gif/GifAnimation.h"
 #include "platform/codecs/jpeg/JpegTransform.h"
 #include "platform/exif/Exif.h"
+#include "support/JpegTestFiles.h"
 #include "support/TestSupport.h"
 
 #include <deque>
@@ -651,5 +652,106 @@ TEST(BatchRun, PicturesWaitForMemoryAndAreAllWritten) {
             reference = outputs;
         }
         EXPECT_TRUE(outputs == reference) << budget;
+    }
+}
+
+// A JPEG written as JPEG at the quality its tables were made for is marked block by
+// block: its own tables, and every block away from the stamp as it was. Anything that
+// changes every block, or asks for other tables or sampling, decodes it whole.
+TEST(BatchRun, JpegsAreMarkedBlockByBlockWhereTheirOwnTablesServe) {
+    struct Case {
+        const char* name;
+        JpegFileLayout layout;
+        OutputFormat format;
+        int qualityChange; // for the JPEG entry: added to the source's quality
+        bool resize;
+        bool blocksAllowed;
+        bool byBlocks;
+    };
+    const Case cases[] = {
+        {"kept 4:2:2", {"", 96, 64, 2, 1}, OutputFormat::Keep, 0, false, true, true},
+        {"kept progressive 4:2:0",
+         {"", 96, 64, 2, 2, true},
+         OutputFormat::Keep,
+         0,
+         false,
+         true,
+         true},
+        {"JPEG entry at its quality", {"", 96, 64, 2, 2}, OutputFormat::Jpeg, 0, false, true, true},
+        {"JPEG entry at another quality",
+         {"", 96, 64, 2, 2},
+         OutputFormat::Jpeg,
+         3,
+         false,
+         true,
+         false},
+        {"JPEG entry, 4:4:4 source", {"", 96, 64, 1, 1}, OutputFormat::Jpeg, 0, false, true, false},
+        {"kept grey (written in colour)",
+         {"", 96, 64, 0, 0},
+         OutputFormat::Keep,
+         0,
+         false,
+         true,
+         false},
+        {"kept, resized", {"", 96, 64, 2, 1}, OutputFormat::Keep, 0, true, true, false},
+        {"kept, turned off", {"", 96, 64, 2, 1}, OutputFormat::Keep, 0, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Batch batch;
+        batch.stack = stampStack(6, 0.25, 0.5);
+        if (c.resize) {
+            auto resize = std::make_unique<TResizeLayer>();
+            resize->Settings.NewWidth = 96;
+            resize->Settings.NewHeight = 64;
+            batch.stack.push_back(std::move(resize));
+        }
+        JpegExtras extras;
+        extras.flatTable = 6; // no table libjpeg makes for a quality
+        const Bytes source = encodeJpeg(detailedPattern(96, 64), c.layout, 90, extras);
+        const std::string path = batch.dir.file("photo.jpg");
+        writeBytes(path, source);
+        batch.inputs.pictures.push_back(path);
+        batch.inputs.destination = Destination::ToFolder;
+        batch.inputs.folder = batch.dir.file("out");
+        batch.inputs.jpegBlocks = c.blocksAllowed;
+        batch.host.settings.format = c.format;
+        batch.host.settings.jpegQuality = estimateJpegQuality(source) + c.qualityChange;
+        ASSERT_EQ(batch.run().written, 1);
+
+        const Bytes written = readBytes(batch.dir.file("out/photo.jpg"));
+        const JpegBlocks before = readJpegBlocks(source);
+        const JpegBlocks after = readJpegBlocks(written);
+        EXPECT_EQ(after.table0 == before.table0, c.byBlocks);
+        const Picture out = loadPicture(batch.dir.file("out/photo.jpg"));
+        ASSERT_EQ(out.width(), 96);
+        EXPECT_TRUE(stamped(out.color, 24, 32));
+        EXPECT_FALSE(stamped(out.color, 70, 32));
+        if (!c.byBlocks) {
+            continue;
+        }
+        // The stamp covers columns 21 to 26 and rows 29 to 34: only the MCUs there
+        // may differ.
+        ASSERT_EQ(after.components.size(), before.components.size());
+        const int mcuWidth = 8 * after.components[0].h;
+        const int mcuHeight = 8 * after.components[0].v;
+        int changed = 0;
+        int changedAway = 0;
+        for (std::size_t k = 0; k < after.components.size(); ++k) {
+            const JpegBlocks::Component& component = after.components[k];
+            for (int by = 0; by < component.down; ++by) {
+                for (int bx = 0; bx < component.across; ++bx) {
+                    if (component.at(bx, by) == before.components[k].at(bx, by)) {
+                        continue;
+                    }
+                    ++changed;
+                    const int x = bx / component.h * mcuWidth;
+                    const int y = by / component.v * mcuHeight;
+                    changedAway += x + mcuWidth <= 21 || x > 26 || y + mcuHeight <= 29 || y > 34;
+                }
+            }
+        }
+        EXPECT_GT(changed, 0);
+        EXPECT_EQ(changedAway, 0);
     }
 }

@@ -1,0 +1,80 @@
+#include "JpegBlockMarking.h"
+
+#include "ExifOrientation.h"
+#include "platform/Error.h"
+
+namespace lumigraf {
+
+namespace {
+
+// Thrown through the layers when the file's blocks cannot be decoded after all; the
+// picture is then composed from a whole decode.
+struct BlocksFailed {};
+
+class BlockArea : public AreaSource {
+public:
+    explicit BlockArea(jpeg::JpegBlockEdit& edit) : m_edit(edit) {}
+    void prepare(FastBitmap& target, PixelRect area) override {
+        try {
+            m_edit.decode(target, area);
+        } catch (const Error&) {
+            throw BlocksFailed{};
+        }
+    }
+
+private:
+    jpeg::JpegBlockEdit& m_edit;
+};
+
+} // namespace
+
+bool stackOnlyDraws(const LayerStack& stack) {
+    for (const auto& layer : stack) {
+        if (layer && layer->Enabled && layer->Kind != lkText && layer->Kind != lkImage &&
+            layer->Kind != lkRename) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::unique_ptr<jpeg::JpegBlockEdit> openForBlockMarking(ByteView file) {
+    if (file.size() < 3 || file[0] != 0xFF || file[1] != 0xD8) {
+        return nullptr;
+    }
+    std::unique_ptr<jpeg::JpegBlockEdit> edit;
+    try {
+        edit = jpeg::JpegBlockEdit::open(file);
+    } catch (const Error&) {
+        return nullptr;
+    }
+    // A grey picture is written in colour (the design may draw in colour), and a
+    // turned one is turned upright: both change every block.
+    if (!edit || edit->grey() || exifOrientation(edit->exif()) != 1) {
+        return nullptr;
+    }
+    return edit;
+}
+
+bool markBlocks(jpeg::JpegBlockEdit& edit, const LayerStack& stack, RenderContext context) {
+    BlockArea area(edit);
+    context.areaSource = &area;
+    try {
+        // Only the pixels the area source is asked for are ever made or read.
+        FastBitmap canvas(edit.width(), edit.height(), FastBitmap::Uninitialized{});
+        const FastBitmap marked = ApplyStack(stack, std::move(canvas), context);
+        if (marked.width() != edit.width() || marked.height() != edit.height()) {
+            return false;
+        }
+        try {
+            edit.encodeDecoded(marked);
+        } catch (const Error&) {
+            return false;
+        }
+    } catch (const BlocksFailed&) {
+        return false;
+    }
+    return true;
+}
+
+} // namespace lumigraf

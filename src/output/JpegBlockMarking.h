@@ -1,0 +1,24 @@
+#pragma once
+
+#include "layers/Layer.h"
+#include "platform/codecs/jpeg/JpegBlockEdit.h"
+
+#include <memory>
+#include <string>
+
+namespace lumigraf {
+
+// Whether every enabled layer only draws on the picture (text, pictures, renaming),
+// so that a JPEG can be marked block by block: no frame, crop or resize.
+bool stackOnlyDraws(const LayerStack& stack);
+
+// Marks a JPEG block by block (see JpegBlockEdit): the stack renders over a picture
+// whose pixels are decoded only where a layer composites, and those MCUs are encoded
+// again. `context` is the render's, without an area source. Null when the file
+// cannot be marked this way (a layout JpegBlockEdit does not edit, a grey picture,
+// an EXIF orientation, data libjpeg refuses): the caller then decodes the whole
+// picture, which reports any fault of the file. Errors of the layers are thrown.
+std::unique_ptr<jpeg::JpegBlockEdit> openForBlockMarking(ByteView file);
+bool markBlocks(jpeg::JpegBlockEdit& edit, const LayerStack& stack, RenderContext context);
+
+} // namespace lumigraf
