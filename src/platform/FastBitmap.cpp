@@ -1,5 +1,6 @@
 #include "FastBitmap.h"
 
+#include "LargeBlocks.h"
 #include "Limits.h"
 
 #include <algorithm>
@@ -159,15 +160,27 @@ std::uint8_t* allocateBits(std::size_t bytes) {
 
 } // namespace
 
+void* takeLargeBlock(std::size_t bytes) noexcept {
+    try {
+        return allocateBits(bytes);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+void giveLargeBlock(void* block) noexcept {
+    if (!block) {
+        return;
+    }
+    const std::size_t capacity = ::malloc_usable_size(block);
+    if (capacity >= kHugePage && g_cacheAlive && blockCache().keep(block, capacity)) {
+        return;
+    }
+    std::free(block);
+}
+
 void FastBitmap::Free::operator()(std::uint8_t* bits) const {
-    if (!bits) {
-        return;
-    }
-    const std::size_t capacity = ::malloc_usable_size(bits);
-    if (capacity >= kHugePage && g_cacheAlive && blockCache().keep(bits, capacity)) {
-        return;
-    }
-    std::free(bits);
+    giveLargeBlock(bits);
 }
 
 FastBitmap::FastBitmap(int width, int height) {

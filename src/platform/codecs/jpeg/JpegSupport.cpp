@@ -1,5 +1,7 @@
 #include "JpegSupport.h"
 
+#include "../../LargeBlocks.h"
+
 #include <cstring>
 #include <jerror.h>
 #include <new>
@@ -101,3 +103,17 @@ jpeg_error_mgr* useErrorManager(ErrorManager& manager) {
 }
 
 } // namespace lumigraf::jpeg
+
+// libjpeg takes the memory of its large objects (a picture's blocks, its row
+// buffers) from these two functions of its system-dependent memory manager, which
+// a program may supply in place of the library's own (which call malloc and free).
+// Ours hand out the bitmaps' memory: a picture's blocks then reuse the memory of the
+// picture before, where fresh memory would fault in page by page for every picture.
+extern "C" {
+void* jpeg_get_large(j_common_ptr, std::size_t sizeofobject) {
+    return lumigraf::takeLargeBlock(sizeofobject);
+}
+void jpeg_free_large(j_common_ptr, void* object, std::size_t) {
+    lumigraf::giveLargeBlock(object);
+}
+}
