@@ -466,40 +466,45 @@ FastBitmap JpegBlockEdit::blockMeans() const {
     const jpeg_component_info& luma = source.comp_info[0];
     const int across = static_cast<int>(luma.width_in_blocks);
     const int down = static_cast<int>(luma.height_in_blocks);
+    const int components = source.num_components;
     FastBitmap means(across, down, FastBitmap::Uninitialized{});
+    std::vector<int> columns(static_cast<std::size_t>(across) * components);
     StepObjects step;
     BorrowedErrors borrowed(source, step.errors);
     if (setjmp(step.errors.jump)) {
         throw Error(messageOf("cannot read the JPEG's blocks", step.errors));
     }
-    const j_common_ptr self = reinterpret_cast<j_common_ptr>(&source);
+    const auto self = reinterpret_cast<j_common_ptr>(&source);
     // A block's first coefficient times its table's first entry is eight times the
     // block's mean, less 128 per sample.
-    const auto mean = [&](int c, int bx, int by) {
-        const jpeg_component_info& info = source.comp_info[c];
-        JBLOCKARRAY row = source.mem->access_virt_barray(self, m->blocks[c],
-                                                         static_cast<JDIMENSION>(by), 1, FALSE);
-        return row[0][bx][0] * double(info.quant_table->quantval[0]) / 8.0 + 128.0;
-    };
+    double scale[3] = {};
+    for (int c = 0; c < components; ++c) {
+        scale[c] = source.comp_info[c].quant_table->quantval[0] / 8.0;
+        for (int bx = 0; bx < across; ++bx) {
+            columns[static_cast<std::size_t>(c) * across + bx] =
+                bx * source.comp_info[c].h_samp_factor / luma.h_samp_factor;
+        }
+    }
     const auto byte = [](double v) {
-        return static_cast<std::uint8_t>(std::clamp(std::lround(v), 0L, 255L));
+        return static_cast<std::uint8_t>(v <= 0 ? 0 : v >= 255 ? 255 : static_cast<int>(v + 0.5));
     };
     for (int by = 0; by < down; ++by) {
+        JBLOCKROW rows[3] = {};
+        for (int c = 0; c < components; ++c) {
+            const auto row = static_cast<JDIMENSION>(by * source.comp_info[c].v_samp_factor /
+                                                     luma.v_samp_factor);
+            rows[c] = source.mem->access_virt_barray(self, m->blocks[c], row, 1, FALSE)[0];
+        }
         std::uint8_t* out = means.row(by);
         for (int bx = 0; bx < across; ++bx, out += 3) {
-            const double y = mean(0, bx, by);
-            if (source.num_components == 1) {
+            const double y = rows[0][bx][0] * scale[0] + 128.0;
+            if (components == 1) {
                 out[0] = out[1] = out[2] = byte(y);
                 continue;
             }
-            const auto chroma = [&](int c) {
-                const jpeg_component_info& info = source.comp_info[c];
-                return mean(c, bx * info.h_samp_factor / luma.h_samp_factor,
-                            by * info.v_samp_factor / luma.v_samp_factor) -
-                       128.0;
-            };
-            const double cb = chroma(1);
-            const double cr = chroma(2);
+            const double cb = rows[1][columns[static_cast<std::size_t>(across) + bx]][0] * scale[1];
+            const double cr =
+                rows[2][columns[2 * static_cast<std::size_t>(across) + bx]][0] * scale[2];
             out[0] = byte(y + 1.772 * cb);
             out[1] = byte(y - 0.344136 * cb - 0.714136 * cr);
             out[2] = byte(y + 1.402 * cr);
