@@ -38,19 +38,19 @@ bool stackOnlyDraws(const LayerStack& stack) {
     return true;
 }
 
-std::unique_ptr<jpeg::JpegBlockEdit> openForBlockMarking(ByteView file) {
+std::unique_ptr<jpeg::JpegBlockEdit> openForBlockMarking(ByteView file, int quality) {
     if (file.size() < 3 || file[0] != 0xFF || file[1] != 0xD8) {
         return nullptr;
     }
     std::unique_ptr<jpeg::JpegBlockEdit> edit;
     try {
-        edit = jpeg::JpegBlockEdit::open(file);
+        // A grey picture is written in colour: the design may draw in colour.
+        edit = jpeg::JpegBlockEdit::open(file, quality);
     } catch (const Error&) {
         return nullptr;
     }
-    // A grey picture is written in colour (the design may draw in colour), and a
-    // turned one is turned upright: both change every block.
-    if (!edit || edit->grey() || exifOrientation(edit->exif()) != 1) {
+    // A turned picture is turned upright, which changes every block.
+    if (!edit || exifOrientation(edit->exif()) != 1) {
         return nullptr;
     }
     return edit;

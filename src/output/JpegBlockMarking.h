@@ -14,11 +14,13 @@ bool stackOnlyDraws(const LayerStack& stack);
 
 // Marks a JPEG block by block (see JpegBlockEdit): the stack renders over a picture
 // whose pixels are decoded only where a layer composites, and those MCUs are encoded
-// again. `context` is the render's, without an area source. Null when the file
-// cannot be marked this way (a layout JpegBlockEdit does not edit, a grey picture,
-// an EXIF orientation, data libjpeg refuses): the caller then decodes the whole
-// picture, which reports any fault of the file. Errors of the layers are thrown.
-std::unique_ptr<jpeg::JpegBlockEdit> openForBlockMarking(ByteView file);
+// again. openForBlockMarking is null when the file cannot be marked this way (a
+// layout JpegBlockEdit does not edit, an EXIF orientation, data libjpeg refuses):
+// the caller then decodes the whole picture, which reports any fault of the file.
+// A grey file is opened in colour, its chroma at `quality`. markBlocks renders with
+// `context` (the render's, without an area source); false when the blocks failed.
+// Errors of the layers are thrown.
+std::unique_ptr<jpeg::JpegBlockEdit> openForBlockMarking(ByteView file, int quality);
 bool markBlocks(jpeg::JpegBlockEdit& edit, const LayerStack& stack, RenderContext context);
 
 } // namespace lumigraf

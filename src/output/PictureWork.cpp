@@ -123,15 +123,19 @@ bool PictureWorker::prepareBlocks(PreparedPicture& p) {
         return false;
     }
     // The JPEG entry writes libjpeg's 4:2:0 at its quality: the blocks serve when
-    // the source already is that.
+    // the source already is that. A grey source is written at 4:2:0 as well, in
+    // colour.
     const int quality = estimateJpegQuality(m_file);
     const std::optional<JpegLayout> layout = jpegLayout(m_file);
-    if (quality <= 0 || !layout ||
-        (!ownFormat &&
-         (quality != p.jpegEntryQuality || layout->sampling != ChromaSampling::S420))) {
+    if (quality <= 0 || !layout) {
         return false;
     }
-    std::unique_ptr<jpeg::JpegBlockEdit> edit = openForBlockMarking(m_file);
+    const ChromaSampling sampling =
+        layout->sampling == ChromaSampling::Grey ? ChromaSampling::S420 : layout->sampling;
+    if (!ownFormat && (quality != p.jpegEntryQuality || sampling != ChromaSampling::S420)) {
+        return false;
+    }
+    std::unique_ptr<jpeg::JpegBlockEdit> edit = openForBlockMarking(m_file, quality);
     if (!edit) {
         return false;
     }
@@ -162,7 +166,7 @@ bool PictureWorker::prepareBlocks(PreparedPicture& p) {
     p.output.yResolution = facts.yResolution;
     p.blocks = std::move(edit);
     p.blockQuality = quality;
-    p.blockSampling = layout->sampling;
+    p.blockSampling = sampling;
     return true;
 }
 

@@ -686,13 +686,14 @@ TEST(BatchRun, JpegsAreMarkedBlockByBlockWhereTheirOwnTablesServe) {
          true,
          false},
         {"JPEG entry, 4:4:4 source", {"", 96, 64, 1, 1}, OutputFormat::Jpeg, 0, false, true, false},
-        {"kept grey (written in colour)",
+        {"kept grey, written in colour",
          {"", 96, 64, 0, 0},
          OutputFormat::Keep,
          0,
          false,
          true,
-         false},
+         true},
+        {"JPEG entry, grey source", {"", 96, 64, 0, 0}, OutputFormat::Jpeg, 0, false, true, true},
         {"kept, resized", {"", 96, 64, 2, 1}, OutputFormat::Keep, 0, true, true, false},
         {"kept, turned off", {"", 96, 64, 2, 1}, OutputFormat::Keep, 0, false, false, false},
     };
@@ -732,12 +733,13 @@ TEST(BatchRun, JpegsAreMarkedBlockByBlockWhereTheirOwnTablesServe) {
         }
         // The stamp covers columns 21 to 26 and rows 29 to 34: only the MCUs there
         // may differ.
-        ASSERT_EQ(after.components.size(), before.components.size());
+        // A grey source's one component is the colour output's luminance.
+        const std::size_t shared = std::min(after.components.size(), before.components.size());
         const int mcuWidth = 8 * after.components[0].h;
         const int mcuHeight = 8 * after.components[0].v;
         int changed = 0;
         int changedAway = 0;
-        for (std::size_t k = 0; k < after.components.size(); ++k) {
+        for (std::size_t k = 0; k < shared; ++k) {
             const JpegBlocks::Component& component = after.components[k];
             for (int by = 0; by < component.down; ++by) {
                 for (int bx = 0; bx < component.across; ++bx) {

@@ -38,21 +38,48 @@ bool sameBlock(const JpegBlock& a, const JpegBlock& b) {
 } // namespace
 
 // Each layout with drawing in its middle and over its right and bottom edges, in
-// pictures whose sizes are no whole number of MCUs.
+// pictures whose sizes are no whole number of MCUs. A grey file opened in colour is
+// measured against the colour file it was opened as, which decodes to its pixels.
 TEST(JpegBlockEdit, OnlyTheBlocksUnderTheDrawingChangeAndTheyAreAWholeEncodes) {
-    const JpegFileLayout layouts[] = {
-        {"4:2:0", 101, 75, 2, 2},
-        {"4:2:2", 99, 70, 2, 1},
-        {"4:4:4", 61, 43, 1, 1},
-        {"4:4:0", 64, 57, 1, 2},
-        {"4:1:1", 133, 40, 4, 1},
-        {"grey", 77, 51, 0, 0},
-        {"progressive 4:2:0", 101, 75, 2, 2, true},
-        {"restart markers 4:2:2", 99, 70, 2, 1, false, 1},
+    struct Case {
+        JpegFileLayout layout;
+        int colourQuality = 0;
     };
-    for (const JpegFileLayout& layout : layouts) {
-        const Bytes source = encodeJpeg(detailedPattern(layout.width, layout.height), layout, 80);
+    const Case cases[] = {
+        {{"4:2:0", 101, 75, 2, 2}},
+        {{"4:2:2", 99, 70, 2, 1}},
+        {{"4:4:4", 61, 43, 1, 1}},
+        {{"4:4:0", 64, 57, 1, 2}},
+        {{"4:1:1", 133, 40, 4, 1}},
+        {{"grey", 77, 51, 0, 0}},
+        {{"grey opened in colour", 77, 51, 0, 0}, 80},
+        {{"progressive 4:2:0", 101, 75, 2, 2, true}},
+        {{"restart markers 4:2:2", 99, 70, 2, 1, false, 1}},
+    };
+    for (const auto& [layout, colourQuality] : cases) {
+        const Bytes file = encodeJpeg(detailedPattern(layout.width, layout.height), layout, 80);
+        Bytes source = file;
+        if (colourQuality > 0) {
+            const std::unique_ptr<JpegBlockEdit> colour = JpegBlockEdit::open(file, colourQuality);
+            ASSERT_TRUE(colour);
+            EXPECT_FALSE(colour->grey());
+            colour->write(source, {}, {}, 0, 0);
+            const JpegBlocks grey = readJpegBlocks(file);
+            const JpegBlocks luma = readJpegBlocks(source);
+            ASSERT_EQ(luma.components.size(), 3U);
+            EXPECT_EQ(luma.table0, grey.table0);
+            for (int by = 0; by < grey.components[0].down; ++by) {
+                for (int bx = 0; bx < grey.components[0].across; ++bx) {
+                    EXPECT_EQ(luma.components[0].at(bx, by), grey.components[0].at(bx, by));
+                }
+            }
+        }
         const FastBitmap whole = decodeJpegWhole(source);
+        const FastBitmap fileWhole = decodeJpegWhole(file);
+        for (int y = 0; y < layout.height; ++y) {
+            ASSERT_EQ(std::memcmp(whole.row(y), fileWhole.row(y), 3 * std::size_t(layout.width)), 0)
+                << layout.name << ": row " << y << " unlike the file's";
+        }
         const PixelRect areas[] = {
             {layout.width / 3, layout.height / 3 + 1, 11, 9},
             {layout.width - 5, layout.height - 3, 40, 40},
@@ -60,7 +87,7 @@ TEST(JpegBlockEdit, OnlyTheBlocksUnderTheDrawingChangeAndTheyAreAWholeEncodes) {
         for (const PixelRect& area : areas) {
             SCOPED_TRACE(std::string(layout.name) + " area at " + std::to_string(area.x) + "," +
                          std::to_string(area.y));
-            const std::unique_ptr<JpegBlockEdit> edit = JpegBlockEdit::open(source);
+            const std::unique_ptr<JpegBlockEdit> edit = JpegBlockEdit::open(file, colourQuality);
             ASSERT_TRUE(edit);
             FastBitmap canvas(layout.width, layout.height);
             edit->decode(canvas, area);

@@ -113,6 +113,7 @@ struct JpegBlockEdit::State {
     int mcusDown = 0;
     std::vector<std::uint8_t> decoded; // one per MCU, row by row
     std::size_t decodedCount = 0;
+    Bytes colourFile; // the file read, when it was made from a grey one
 
     State() = default;
     State(const State&) = delete;
@@ -155,6 +156,53 @@ struct JpegBlockEdit::State {
         }
         startLike(step, destination);
         return true;
+    }
+
+    // The colour file a whole encode of the grey picture would be, but for the
+    // luminance table: the file's own luminance blocks and table, neutral chroma at
+    // 4:2:0 with libjpeg's chrominance table for quality. It decodes to the very
+    // pixels of the grey file, red, green and blue alike.
+    Bytes colourFromGrey(int quality) {
+        Bytes out;
+        StepObjects step;
+        VectorDestination destination(out);
+        jvirt_barray_ptr arrays[3] = {};
+        BorrowedErrors borrowed(source, step.errors);
+        if (setjmp(step.errors.jump)) {
+            throw Error(messageOf("cannot make the grey JPEG a colour one", step.errors));
+        }
+        jpeg_compress_struct& c = step.compress;
+        jpeg_create_compress(&c);
+        step.compressMade = true;
+        c.dest = &destination.pub;
+        c.image_width = source.image_width;
+        c.image_height = source.image_height;
+        c.input_components = 3;
+        c.in_color_space = JCS_RGB;
+        jpeg_set_defaults(&c); // YCbCr at 4:2:0
+        jpeg_set_quality(&c, quality, TRUE);
+        c.optimize_coding = FALSE;
+        std::memcpy(c.quant_tbl_ptrs[0]->quantval, source.comp_info[0].quant_table->quantval,
+                    sizeof c.quant_tbl_ptrs[0]->quantval);
+        const int across = static_cast<int>((source.image_width + 15) / 16);
+        const int down = static_cast<int>((source.image_height + 15) / 16);
+        const auto common = reinterpret_cast<j_common_ptr>(&c);
+        for (int k = 0; k < 3; ++k) {
+            const int factor = k == 0 ? 2 : 1;
+            arrays[k] = c.mem->request_virt_barray(
+                common, JPOOL_IMAGE, TRUE, static_cast<JDIMENSION>(across * factor),
+                static_cast<JDIMENSION>(down * factor), static_cast<JDIMENSION>(factor));
+        }
+        jpeg_write_coefficients(&c, arrays);
+        const jpeg_component_info& grey = source.comp_info[0];
+        const auto self = reinterpret_cast<j_common_ptr>(&source);
+        for (JDIMENSION r = 0; r < grey.height_in_blocks; ++r) {
+            JBLOCKARRAY from = source.mem->access_virt_barray(self, blocks[0], r, 1, FALSE);
+            JBLOCKARRAY to = c.mem->access_virt_barray(common, arrays[0], r, 1, TRUE);
+            std::memcpy(to[0], from[0], sizeof(JBLOCK) * grey.width_in_blocks);
+        }
+        jpeg_finish_compress(&c);
+        return out;
     }
 
     // Copies the blocks of box between the file's arrays and arrays holding just the
@@ -300,7 +348,7 @@ struct JpegBlockEdit::State {
 JpegBlockEdit::JpegBlockEdit(std::unique_ptr<State> state) : m(std::move(state)) {}
 JpegBlockEdit::~JpegBlockEdit() = default;
 
-std::unique_ptr<JpegBlockEdit> JpegBlockEdit::open(ByteView data) {
+std::unique_ptr<JpegBlockEdit> JpegBlockEdit::open(ByteView data, int colourQuality) {
     auto state = std::make_unique<State>();
     State& s = *state;
     s.source.err = useErrorManager(s.errors);
@@ -344,6 +392,19 @@ std::unique_ptr<JpegBlockEdit> JpegBlockEdit::open(ByteView data) {
     s.blocks = jpeg_read_coefficients(&s.source);
     if (!s.writableAgain()) {
         return nullptr;
+    }
+    if (grey && colourQuality > 0) {
+        Bytes colourFile = s.colourFromGrey(colourQuality);
+        std::unique_ptr<JpegBlockEdit> edit = open(colourFile, 0);
+        if (!edit) {
+            return nullptr;
+        }
+        edit->m->colourFile = std::move(colourFile); // moving keeps the data where it is
+        edit->m->exif = std::move(s.exif);
+        edit->m->icc = std::move(s.icc);
+        edit->m->xDpi = s.xDpi;
+        edit->m->yDpi = s.yDpi;
+        return edit;
     }
     // In a file of one component each block is an MCU of its own.
     const int maxH = grey ? 1 : s.source.max_h_samp_factor;

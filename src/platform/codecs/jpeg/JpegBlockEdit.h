@@ -29,10 +29,12 @@ Bytes exifSegment(ByteView exif);
 class JpegBlockEdit {
 public:
     // Reads the blocks and the markers a picture carries. Null when the file is one
-    // this does not edit: CMYK or YCCK, a colour space other than YCbCr, or more
-    // than one chroma table layout libjpeg could write again. Throws Error when the
-    // data is no JPEG libjpeg reads (truncated included).
-    static std::unique_ptr<JpegBlockEdit> open(ByteView data);
+    // this does not edit: CMYK or YCCK, or one whose scans were coded with a table
+    // it later replaced. Throws Error when the data is no JPEG libjpeg reads
+    // (truncated included). With a colourQuality (1 to 100) a grey file is opened as
+    // colour, to be drawn on in colour: its luminance blocks and table as they are,
+    // neutral chroma at 4:2:0 with libjpeg's chrominance table for that quality.
+    static std::unique_ptr<JpegBlockEdit> open(ByteView data, int colourQuality = 0);
     ~JpegBlockEdit();
     JpegBlockEdit(const JpegBlockEdit&) = delete;
     JpegBlockEdit& operator=(const JpegBlockEdit&) = delete;
