@@ -757,3 +757,54 @@ TEST(BatchRun, JpegsAreMarkedBlockByBlockWhereTheirOwnTablesServe) {
         EXPECT_EQ(changedAway, 0);
     }
 }
+
+TEST(BatchRun, JpegsMarkedBlockByBlockKeepTheirMetadata) {
+    Batch batch;
+    const std::string rose = batch.addCopy(fixture("jpeg/rose-with-icc.jpg"), "rose.jpg");
+    const std::string note = batch.addCopy(fixture("exif/unicode-comment-le.jpg"), "note.jpg");
+    batch.inputs.destination = Destination::ToFolder;
+    batch.inputs.folder = batch.dir.file("out");
+    batch.host.settings.format = OutputFormat::Keep;
+    ASSERT_EQ(batch.run().written, 2);
+    const Picture roseOut = loadPicture(batch.dir.file("out/rose.jpg"));
+    EXPECT_EQ(roseOut.icc, loadPicture(rose).icc);
+    EXPECT_TRUE(stamped(roseOut.color, 35, 23));
+    const TMyExif before = parseExif(loadPicture(note).exif);
+    const TMyExif after = parseExif(loadPicture(batch.dir.file("out/note.jpg")).exif);
+    EXPECT_FALSE(before.UserComment.empty());
+    EXPECT_EQ(after.UserComment, before.UserComment);
+    EXPECT_EQ(after.Make, before.Make);
+}
+
+// The settings are read again when a picture is decided: blocks marked for a quality
+// that is no longer the one asked for are not written; the picture is composed anew.
+TEST(BatchRun, BlocksMarkedForAnotherQualityAreComposedAnew) {
+    class ChangingHost : public ScriptedHost {
+    public:
+        int calls = 0;
+        OutputSettings outputSettings() override {
+            OutputSettings now = settings;
+            now.jpegQuality -= calls++ > 0 ? 5 : 0;
+            return now;
+        }
+    };
+    TempDir dir;
+    JpegExtras extras;
+    extras.flatTable = 6;
+    const Bytes source = encodeJpeg(detailedPattern(64, 48), {"", 64, 48, 2, 2}, 90, extras);
+    writeBytes(dir.file("photo.jpg"), source);
+    const LayerStack stack = stampStack();
+    ChangingHost host;
+    host.settings.format = OutputFormat::Jpeg;
+    host.settings.jpegQuality = estimateJpegQuality(source);
+    BatchInputs inputs;
+    inputs.pictures = {dir.file("photo.jpg")};
+    inputs.stack = &stack;
+    inputs.destination = Destination::ToFolder;
+    inputs.folder = dir.file("out");
+    ASSERT_EQ(BatchRun(inputs, host).run().written, 1);
+    const Bytes written = readBytes(dir.file("out/photo.jpg"));
+    EXPECT_NE(readJpegBlocks(written).table0, readJpegBlocks(source).table0);
+    EXPECT_EQ(estimateJpegQuality(written), host.settings.jpegQuality - 5);
+    EXPECT_TRUE(stamped(loadPicture(dir.file("out/photo.jpg")).color, 32, 24));
+}
