@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang and runs each for a while.
 #   scripts/fuzz.sh [SECONDS] [FORMAT...]     (default 600 seconds, every picture format)
-# FORMAT is a picture format, or template / design for the design readers.
+# FORMAT is a picture format, template / design for the design readers, or
+# jpeg-blocks for marking a JPEG block by block.
 # Seeds come from tests/fixtures/<format>; the growing corpus is kept in
 # build-fuzz/corpus/<format>; inputs that crash are copied to
 # tests/fixtures/fuzz/<format>/ so that the tests replay them for ever.
@@ -14,9 +15,12 @@ if [[ ${#formats[@]} -eq 0 ]]; then
     formats=(jpeg png bmp gif tiff tga pcx ico psd pnm wbmp jp2 raw)
 fi
 declare -A extension=([jpeg]=jpg [png]=png [bmp]=bmp [gif]=gif [tiff]=tif [tga]=tga [pcx]=pcx
-    [ico]=ico [psd]=psd [pnm]=ppm [wbmp]=wbmp [jp2]=jp2 [raw]=nef [template]=WTL [design]=json)
+    [ico]=ico [psd]=psd [pnm]=ppm [wbmp]=wbmp [jp2]=jp2 [raw]=nef [template]=WTL [design]=json
+    [jpeg-blocks]=jpg)
 # Targets not named fuzz_<format>.
-declare -A target=([design]=fuzz_design_json)
+declare -A target=([design]=fuzz_design_json [jpeg-blocks]=fuzz_jpeg_blocks)
+# Seeds not in tests/fixtures/<format>.
+declare -A seedsOf=([jpeg-blocks]=jpeg)
 targets=()
 for format in "${formats[@]}"; do
     targets+=("${target[$format]:-fuzz_$format}")
@@ -34,7 +38,8 @@ for format in "${formats[@]}"; do
     artifacts=build-fuzz/artifacts/$format
     mkdir -p "$corpus" "$artifacts"
     seeds=()
-    [[ -d tests/fixtures/$format ]] && seeds+=(tests/fixtures/$format)
+    seedFolder=tests/fixtures/${seedsOf[$format]:-$format}
+    [[ -d $seedFolder ]] && seeds+=("$seedFolder")
     [[ -d tests/fixtures/fuzz/$format ]] && seeds+=(tests/fixtures/fuzz/$format)
     log=build-fuzz/$format.log
     echo "== $format: ${seconds}s"

@@ -4,11 +4,13 @@
 #include "platform/Error.h"
 #include "platform/codecs/jpeg/JpegBlockEdit.h"
 #include "support/JpegTestFiles.h"
+#include "support/TestSupport.h"
 
 #include <array>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <jpeglib.h>
 #include <string>
@@ -232,4 +234,41 @@ TEST(JpegBlockEdit, FilesItCannotEditAreRefused) {
     cmyk.cmyk = true;
     const Bytes inks = encodeJpeg(detailedPattern(40, 30), {"CMYK", 40, 30, 1, 1}, 80, cmyk);
     EXPECT_EQ(JpegBlockEdit::open(inks), nullptr);
+}
+
+// Every JPEG fixture, whole or cut, and what the fuzzer found, is marked or refused
+// with an Error: never a crash or another exception.
+TEST(JpegBlockEdit, HostileFilesAreMarkedOrRefused) {
+    namespace fs = std::filesystem;
+    for (const char* folder : {"jpeg", "exif", "fuzz/jpeg-blocks"}) {
+        const fs::path root = fixture(folder);
+        if (!fs::exists(root)) {
+            continue;
+        }
+        for (const auto& entry : fs::directory_iterator(root)) {
+            if (!entry.is_regular_file() || entry.path().extension() == ".md") {
+                continue;
+            }
+            const Bytes data = readBytes(entry.path().string());
+            for (int sixteenths = 16; sixteenths > 0; sixteenths -= 3) {
+                const std::size_t cut = data.size() * static_cast<std::size_t>(sixteenths) / 16;
+                SCOPED_TRACE(entry.path().filename().string() + " cut at " + std::to_string(cut));
+                try {
+                    const auto edit = JpegBlockEdit::open(ByteView(data.data(), cut), 75);
+                    if (!edit) {
+                        continue;
+                    }
+                    FastBitmap canvas(edit->width(), edit->height());
+                    edit->decode(canvas, {0, 0, edit->width(), 1});
+                    edit->encodeDecoded(canvas);
+                    Bytes out;
+                    edit->write(out, {}, {}, 0, 0);
+                    EXPECT_FALSE(out.empty());
+                } catch (const Error&) {
+                } catch (const std::exception& e) {
+                    ADD_FAILURE() << e.what();
+                }
+            }
+        }
+    }
 }
