@@ -13,28 +13,6 @@ namespace lumigraf::jpeg {
 
 namespace {
 
-constexpr std::uint8_t kExifSignature[] = {'E', 'x', 'i', 'f', 0, 0};
-// A progressive file of many scans costs a pass over all blocks per scan.
-constexpr int kMaxScans = 500;
-
-void limitScans(j_common_ptr cinfo) {
-    const auto* decompress = reinterpret_cast<j_decompress_ptr>(cinfo);
-    if (decompress->input_scan_number > kMaxScans) {
-        fail(cinfo, "too many progressive scans");
-    }
-}
-
-double toDpi(int density, int unit) {
-    switch (unit) {
-    case 1:
-        return density;
-    case 2:
-        return density * 2.54;
-    default:
-        return 0;
-    }
-}
-
 UINT16 densityOf(double dpi) {
     return static_cast<UINT16>(std::clamp(std::lround(dpi), 1L, 65535L));
 }
@@ -144,6 +122,14 @@ struct JpegBlockEdit::State {
         step.compress.optimize_coding = FALSE;
     }
 
+    // The same for a picture of just box's pixels.
+    void startBox(StepObjects& step, VectorDestination& destination, const McuBox& box) {
+        startLike(step, destination);
+        const PixelRect area = pixels(box);
+        step.compress.image_width = static_cast<JDIMENSION>(area.width);
+        step.compress.image_height = static_cast<JDIMENSION>(area.height);
+    }
+
     // Whether libjpeg can write the blocks with the file's tables: not when a scan
     // was coded with a table the file later replaced.
     bool writableAgain() {
@@ -236,15 +222,12 @@ struct JpegBlockEdit::State {
     void writeBoxJpeg(const McuBox& box, Bytes& out) {
         StepObjects step;
         VectorDestination destination(out);
-        const PixelRect area = pixels(box);
         std::vector<jvirt_barray_ptr> arrays(static_cast<std::size_t>(source.num_components));
         BorrowedErrors borrowed(source, step.errors);
         if (setjmp(step.errors.jump)) {
             throw Error(messageOf("cannot copy blocks of the JPEG", step.errors));
         }
-        startLike(step, destination);
-        step.compress.image_width = static_cast<JDIMENSION>(area.width);
-        step.compress.image_height = static_cast<JDIMENSION>(area.height);
+        startBox(step, destination, box);
         const auto common = reinterpret_cast<j_common_ptr>(&step.compress);
         for (int c = 0; c < source.num_components; ++c) {
             const jpeg_component_info& info = source.comp_info[c];
@@ -315,9 +298,7 @@ struct JpegBlockEdit::State {
         if (setjmp(step.errors.jump)) {
             throw Error(messageOf("cannot encode the marked part of the JPEG", step.errors));
         }
-        startLike(step, destination);
-        step.compress.image_width = static_cast<JDIMENSION>(area.width);
-        step.compress.image_height = static_cast<JDIMENSION>(area.height);
+        startBox(step, destination, box);
         step.compress.in_color_space = JCS_EXT_BGR;
         step.compress.input_components = 3;
         jpeg_start_compress(&step.compress, TRUE);
@@ -363,8 +344,7 @@ std::unique_ptr<JpegBlockEdit> JpegBlockEdit::open(ByteView data, int colourQual
     s.created = true;
     s.source.progress = &s.progress;
     jpeg_mem_src(&s.source, data.data(), static_cast<unsigned long>(data.size()));
-    jpeg_save_markers(&s.source, JPEG_APP0 + 1, 0xFFFF);
-    jpeg_save_markers(&s.source, JPEG_APP0 + 2, 0xFFFF);
+    keepMetadataSegments(s.source);
     jpeg_read_header(&s.source, TRUE);
     checkDimensions(s.source.image_width, s.source.image_height);
     const bool colour = s.source.jpeg_color_space == JCS_YCbCr && s.source.num_components == 3;
@@ -372,23 +352,12 @@ std::unique_ptr<JpegBlockEdit> JpegBlockEdit::open(ByteView data, int colourQual
     if (!colour && !grey) {
         return nullptr;
     }
-    for (jpeg_saved_marker_ptr marker = s.source.marker_list; marker; marker = marker->next) {
-        if (marker->marker == JPEG_APP0 + 1 && marker->data_length > sizeof kExifSignature &&
-            std::memcmp(marker->data, kExifSignature, sizeof kExifSignature) == 0) {
-            s.exif.assign(marker->data + sizeof kExifSignature, marker->data + marker->data_length);
-            break;
-        }
-    }
-    JOCTET* icc = nullptr;
-    unsigned int iccLength = 0;
-    if (jpeg_read_icc_profile(&s.source, &icc, &iccLength)) {
-        s.icc.assign(icc, icc + iccLength);
-        std::free(icc);
-    }
-    if (s.source.saw_JFIF_marker) {
-        s.xDpi = toDpi(s.source.X_density, s.source.density_unit);
-        s.yDpi = toDpi(s.source.Y_density, s.source.density_unit);
-    }
+    Picture metadata;
+    keptMetadata(s.source, metadata);
+    s.exif = std::move(metadata.exif);
+    s.icc = std::move(metadata.icc);
+    s.xDpi = metadata.xResolution;
+    s.yDpi = metadata.yResolution;
     s.blocks = jpeg_read_coefficients(&s.source);
     if (!s.writableAgain()) {
         return nullptr;

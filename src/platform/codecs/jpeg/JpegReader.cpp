@@ -13,10 +13,6 @@ namespace lumigraf::jpeg {
 namespace {
 
 constexpr int kRowBatch = 16;
-// Real progressive files have a dozen scans; each scan costs a pass over the whole
-// picture, so a small file repeating scans could keep the reader busy for hours.
-constexpr int kMaxScans = 500;
-constexpr std::uint8_t kExifSignature[] = {'E', 'x', 'i', 'f', 0, 0};
 
 // Destroys the libjpeg object however the entry function is left. A zeroed object
 // that was never created is safe to destroy.
@@ -53,46 +49,6 @@ void cmykToBgr(const std::uint8_t* cmyk, std::uint8_t* bgr, int width, bool inve
         bgr[0] = multiply255(y, k);
         bgr[1] = multiply255(m, k);
         bgr[2] = multiply255(c, k);
-    }
-}
-
-void limitScans(j_common_ptr cinfo) {
-    const auto* decompress = reinterpret_cast<j_decompress_ptr>(cinfo);
-    if (decompress->input_scan_number > kMaxScans) {
-        fail(cinfo, "too many progressive scans");
-    }
-}
-
-double toDpi(int density, int unit) {
-    switch (unit) {
-    case 1:
-        return density;
-    case 2:
-        return density * 2.54;
-    default:
-        return 0; // only an aspect ratio
-    }
-}
-
-void keepMetadata(jpeg_decompress_struct& cinfo, Picture& picture) {
-    for (jpeg_saved_marker_ptr marker = cinfo.marker_list; marker; marker = marker->next) {
-        if (marker->marker == JPEG_APP0 + 1 && marker->data_length > sizeof kExifSignature &&
-            std::memcmp(marker->data, kExifSignature, sizeof kExifSignature) == 0) {
-            picture.exif.assign(marker->data + sizeof kExifSignature,
-                                marker->data + marker->data_length);
-            break;
-        }
-    }
-    JOCTET* icc = nullptr;
-    unsigned int iccLength = 0;
-    if (jpeg_read_icc_profile(&cinfo, &icc, &iccLength)) {
-        // No libjpeg call follows while the copy owns the memory.
-        const std::unique_ptr<JOCTET, decltype(&std::free)> owner(icc, &std::free);
-        picture.icc.assign(icc, icc + iccLength);
-    }
-    if (cinfo.saw_JFIF_marker) {
-        picture.xResolution = toDpi(cinfo.X_density, cinfo.density_unit);
-        picture.yResolution = toDpi(cinfo.Y_density, cinfo.density_unit);
     }
 }
 
@@ -157,8 +113,7 @@ Picture decode(const Input& input, const Reduction* reduction) {
     } else {
         jpeg_mem_src(&cinfo, input.data.data(), static_cast<unsigned long>(input.data.size()));
     }
-    jpeg_save_markers(&cinfo, JPEG_APP0 + 1, 0xFFFF);
-    jpeg_save_markers(&cinfo, JPEG_APP0 + 2, 0xFFFF);
+    keepMetadataSegments(cinfo);
     jpeg_read_header(&cinfo, TRUE);
     checkDimensions(cinfo.image_width, cinfo.image_height);
 
@@ -177,7 +132,7 @@ Picture decode(const Input& input, const Reduction* reduction) {
         picture.bitsPerPixel = 24;
         break;
     }
-    keepMetadata(cinfo, picture);
+    keptMetadata(cinfo, picture);
     if (reduction) {
         const int fullWidth = static_cast<int>(cinfo.image_width);
         const int fullHeight = static_cast<int>(cinfo.image_height);

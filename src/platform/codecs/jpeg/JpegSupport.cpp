@@ -2,8 +2,10 @@
 
 #include "../../LargeBlocks.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <jerror.h>
+#include <memory>
 #include <new>
 #include <stdexcept>
 
@@ -37,6 +39,20 @@ void emitMessage(j_common_ptr cinfo, int level) {
 }
 
 void outputMessage(j_common_ptr) {}
+
+constexpr int kMaxScans = 500;
+constexpr std::uint8_t kExifSignature[] = {'E', 'x', 'i', 'f', 0, 0};
+
+double toDpi(int density, int unit) {
+    switch (unit) {
+    case 1:
+        return density;
+    case 2:
+        return density * 2.54;
+    default:
+        return 0; // only an aspect ratio
+    }
+}
 
 VectorDestination& destinationOf(j_compress_ptr cinfo) {
     return *reinterpret_cast<VectorDestination*>(cinfo->dest);
@@ -79,6 +95,40 @@ void termDestination(j_compress_ptr cinfo) {
 }
 
 } // namespace
+
+void limitScans(j_common_ptr cinfo) {
+    const auto* decompress = reinterpret_cast<j_decompress_ptr>(cinfo);
+    if (decompress->input_scan_number > kMaxScans) {
+        fail(cinfo, "too many progressive scans");
+    }
+}
+
+void keepMetadataSegments(jpeg_decompress_struct& cinfo) {
+    jpeg_save_markers(&cinfo, JPEG_APP0 + 1, 0xFFFF);
+    jpeg_save_markers(&cinfo, JPEG_APP0 + 2, 0xFFFF);
+}
+
+void keptMetadata(jpeg_decompress_struct& cinfo, Picture& picture) {
+    for (jpeg_saved_marker_ptr marker = cinfo.marker_list; marker; marker = marker->next) {
+        if (marker->marker == JPEG_APP0 + 1 && marker->data_length > sizeof kExifSignature &&
+            std::memcmp(marker->data, kExifSignature, sizeof kExifSignature) == 0) {
+            picture.exif.assign(marker->data + sizeof kExifSignature,
+                                marker->data + marker->data_length);
+            break;
+        }
+    }
+    JOCTET* icc = nullptr;
+    unsigned int iccLength = 0;
+    if (jpeg_read_icc_profile(&cinfo, &icc, &iccLength)) {
+        // No libjpeg call follows while the copy owns the memory.
+        const std::unique_ptr<JOCTET, decltype(&std::free)> owner(icc, &std::free);
+        picture.icc.assign(icc, icc + iccLength);
+    }
+    if (cinfo.saw_JFIF_marker) {
+        picture.xResolution = toDpi(cinfo.X_density, cinfo.density_unit);
+        picture.yResolution = toDpi(cinfo.Y_density, cinfo.density_unit);
+    }
+}
 
 VectorDestination::VectorDestination(Bytes& target) : pub{}, out(&target) {
     pub.init_destination = initDestination;

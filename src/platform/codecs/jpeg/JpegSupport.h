@@ -25,6 +25,17 @@ jpeg_error_mgr* useErrorManager(ErrorManager& manager);
 // Ends the libjpeg call in progress with our own message, as error_exit does.
 [[noreturn]] void fail(j_common_ptr cinfo, const char* message);
 
+// A progress monitor that ends a decode after 500 scans: each scan of a progressive
+// file costs a pass over the whole picture, so a small file repeating scans could
+// keep a reader busy for hours.
+void limitScans(j_common_ptr cinfo);
+
+// Asks a decompressor to keep the segments keptMetadata reads (before its header is
+// read), and reads them: the EXIF block without "Exif\0\0", the ICC profile and the
+// JFIF resolution in dots per inch.
+void keepMetadataSegments(jpeg_decompress_struct& cinfo);
+void keptMetadata(jpeg_decompress_struct& cinfo, Picture& picture);
+
 // Compressed data goes straight into a caller's vector, which grows by doubling and
 // is cut to the data's size when the compression ends. Its size on entry is the
 // first buffer's (at least 4096 bytes are taken).
