@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 namespace lumigraf::jpeg {
@@ -128,6 +129,19 @@ struct JpegBlockEdit::State {
         const PixelRect area = pixels(box);
         step.compress.image_width = static_cast<JDIMENSION>(area.width);
         step.compress.image_height = static_cast<JDIMENSION>(area.height);
+    }
+
+    // Whether every entry of the tables the blocks were quantised with can divide:
+    // a decoder takes a zero, an encoder would divide by it.
+    bool tablesDivide() const {
+        for (int c = 0; c < source.num_components; ++c) {
+            const JQUANT_TBL* table = source.comp_info[c].quant_table;
+            if (!table || std::find(std::begin(table->quantval), std::end(table->quantval), 0) !=
+                              std::end(table->quantval)) {
+                return false;
+            }
+        }
+        return true;
     }
 
     // Whether libjpeg can write the blocks with the file's tables: not when a scan
@@ -359,7 +373,7 @@ std::unique_ptr<JpegBlockEdit> JpegBlockEdit::open(ByteView data, int colourQual
     s.xDpi = metadata.xResolution;
     s.yDpi = metadata.yResolution;
     s.blocks = jpeg_read_coefficients(&s.source);
-    if (!s.writableAgain()) {
+    if (!s.writableAgain() || !s.tablesDivide()) {
         return nullptr;
     }
     if (grey && colourQuality > 0) {
