@@ -1,0 +1,58 @@
+#pragma once
+
+#include "../../Codec.h"
+
+#include <libheif/heif.h>
+#include <memory>
+#include <string>
+
+// Shared by the HEIF reader and the AVIF writer: the brands of the ftyp box, the
+// owners of libheif's objects and the EXIF clean-up.
+namespace lumigraf::heif {
+
+enum class Family {
+    None,
+    Hevc, // HEIC and HEIF images coded with HEVC, or any other codec but AV1
+    Av1,  // AVIF
+};
+
+// The family the file's ftyp box names among its brands; None for anything else,
+// including ISO media files such as MP4 videos.
+Family familyOf(ByteView head);
+
+// Loads libheif's decoders and encoders once per process.
+void initialise();
+
+struct ContextDeleter {
+    void operator()(heif_context* context) const { heif_context_free(context); }
+};
+struct HandleDeleter {
+    void operator()(heif_image_handle* handle) const { heif_image_handle_release(handle); }
+};
+struct ImageDeleter {
+    void operator()(heif_image* image) const { heif_image_release(image); }
+};
+struct EncoderDeleter {
+    void operator()(heif_encoder* encoder) const { heif_encoder_release(encoder); }
+};
+using ContextPtr = std::unique_ptr<heif_context, ContextDeleter>;
+using HandlePtr = std::unique_ptr<heif_image_handle, HandleDeleter>;
+using ImagePtr = std::unique_ptr<heif_image, ImageDeleter>;
+using EncoderPtr = std::unique_ptr<heif_encoder, EncoderDeleter>;
+
+// Throws Error starting with `what` when libheif reports a failure.
+void check(const heif_error& error, const std::string& what);
+
+// The TIFF-structured block of an "Exif" metadata item: libheif hands the item with
+// its 4-byte offset to the TIFF header, and some writers put "Exif\0\0" there too.
+// Empty when the item holds no TIFF header.
+Bytes exifFromItem(ByteView item);
+
+// Sets an Orientation tag in IFD0 of a TIFF-structured block to 1, in place: the
+// decoder has turned the pixels by the file's own transforms already.
+void setOrientationUpright(Bytes& exif);
+
+Picture readPicture(ByteView data);
+void encodeAvif(const Picture& picture, const WriteOptions& options, Bytes& out);
+
+} // namespace lumigraf::heif
