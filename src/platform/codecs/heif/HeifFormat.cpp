@@ -85,18 +85,16 @@ Bytes exifFromItem(ByteView item) {
     const std::uint32_t offset = be32(item.data());
     std::size_t start = 4 + static_cast<std::size_t>(offset);
     if (offset > item.size() || start + 8 > item.size() || !isTiffHeader(item.data() + start)) {
-        // Writers that got the offset wrong: look for the header just past it, after
-        // an "Exif\0\0" prefix or straight away.
-        start = 0;
-        for (std::size_t at = 4; at + 8 <= item.size() && at <= 16; ++at) {
-            if (isTiffHeader(item.data() + at)) {
-                start = at;
-                break;
-            }
+        // Writers that got the offset wrong or left it out: look for the header near
+        // the start, after an "Exif\0\0" prefix or straight away.
+        std::size_t at = 0;
+        while (at + 8 <= item.size() && at <= 16 && !isTiffHeader(item.data() + at)) {
+            ++at;
         }
-        if (start == 0) {
+        if (at + 8 > item.size() || at > 16) {
             return {};
         }
+        start = at;
     }
     return Bytes(item.begin() + static_cast<std::ptrdiff_t>(start), item.end());
 }
