@@ -201,7 +201,7 @@ Bytes libheifAvif(heif_orientation orientation, const Bytes& exifItem) {
                            auto* bytes = static_cast<Bytes*>(user);
                            const auto* p = static_cast<const std::uint8_t*>(data);
                            bytes->insert(bytes->end(), p, p + size);
-                           return heif_error{heif_error_Ok, heif_suberror_Unspecified, ""};
+                           return heif_error{heif_error_Ok, heif_suberror_code{}, ""};
                        }};
     heif_context_write(context, &writer, &out);
     heif_image_handle_release(handle);

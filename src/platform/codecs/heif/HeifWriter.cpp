@@ -73,7 +73,7 @@ heif_error appendTo(heif_context*, const void* data, std::size_t size, void* use
     auto* out = static_cast<Bytes*>(userdata);
     const auto* bytes = static_cast<const std::uint8_t*>(data);
     out->insert(out->end(), bytes, bytes + size);
-    return heif_error{heif_error_Ok, heif_suberror_Unspecified, "Success"};
+    return heif_error{heif_error_Ok, heif_suberror_code{}, "Success"};
 }
 
 } // namespace
