@@ -9,6 +9,8 @@ namespace lumigraf::heif {
 
 namespace {
 
+constexpr int kItemSideLimit = 32768;
+
 struct DecodingOptionsDeleter {
     void operator()(heif_decoding_options* options) const { heif_decoding_options_free(options); }
 };
@@ -118,7 +120,10 @@ Picture readPicture(ByteView data) {
     if (!context) {
         throw Error("not enough memory to read the picture");
     }
-    heif_context_set_maximum_image_size_limit(context.get(), kMaxDimension);
+    // libheif holds every item of the file (tiles, alpha planes, thumbnails, which we
+    // never see) to this side before anything is decoded. Its own default; ours,
+    // kMaxDimension, would let larger items through.
+    heif_context_set_maximum_image_size_limit(context.get(), kItemSideLimit);
     check(heif_context_read_from_memory_without_copy(context.get(), data.data(), data.size(),
                                                      nullptr),
           "damaged or truncated HEIF data");
