@@ -337,6 +337,21 @@ TEST(Heif, KeepingTheFormatOfAHeicFailsAsOtherReadOnlyFormatsDo) {
     EXPECT_TRUE(std::filesystem::exists(dir.file("out/n1.jpg")));
 }
 
+TEST(Heif, KeepingTheFormatOfAnAvifKeepsItsTransparency) {
+    TempDir dir;
+    std::ofstream(dir.file("design.json"))
+        << R"({"layers": [{"kind": "rename", "NamePattern": "n#", "DigitSerial": true, "Step": 1}]})";
+    const CliRun run = runCli({"batch", dir.file("design.json"), "--format", "keep", "--to",
+                               dir.file("out"), fixture("avif/quad-alpha.avif")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const Picture out = loadPicture(dir.file("out/n0.avif"));
+    EXPECT_EQ(out.format, "AVIF");
+    expectQuadrants(out.color, kQuad, "kept AVIF");
+    ASSERT_TRUE(out.hasAlpha());
+    EXPECT_NEAR(out.alpha[12 * 64 + 16], 255, kTolerance);
+    EXPECT_NEAR(out.alpha[36 * 64 + 48], 64, kTolerance);
+}
+
 struct RoundTrip {
     const char* what;
     int width;
