@@ -3,6 +3,7 @@
 #include "platform/Error.h"
 #include "platform/ImageIO.h"
 #include "platform/Limits.h"
+#include "platform/codecs/heif/HeifSupport.h"
 #include "platform/exif/Exif.h"
 #include "support/CliRun.h"
 #include "support/TestSupport.h"
@@ -573,6 +574,80 @@ TEST(Heif, HugeDeclaredSizesAreRefusedBeforeDecoding) {
                 << e.what();
         }
     }
+}
+
+TEST(Heif, GridDescriptorSizeIsReadFromTheFile) {
+    using Kind = heif::Canvas::Kind;
+    struct Case {
+        const char* file;
+        Kind kind;
+        std::uint32_t width;
+        std::uint32_t height;
+    };
+    // heif-enc 1.15 wraps each HEVC picture in a grid of one tile, cropped by the grid;
+    // AV1 pictures are coded straight.
+    const Case cases[] = {
+        {"heif/quad.heic", Kind::Derived, 64, 48},
+        {"heif/orientation-6.heic", Kind::Derived, 32, 48},
+        {"avif/quad.avif", Kind::Coded, 0, 0},
+        // Its grid's extent starts one byte into the idat box and runs past it.
+        {"fuzz/heif/timeout-e090ef61e8e85232f6a60c8b03081d9770e08fcf.heic", Kind::Unreadable, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const heif::Canvas canvas = heif::primaryCanvas(readBytes(fixture(c.file)));
+        EXPECT_EQ(canvas.kind, c.kind) << c.file;
+        EXPECT_EQ(canvas.width, c.width) << c.file;
+        EXPECT_EQ(canvas.height, c.height) << c.file;
+    }
+    // Whatever the cut, the boxes are followed without reading past the data.
+    const Bytes whole = readBytes(fixture("heif/quad-exif-icc.heic"));
+    for (std::size_t length = 0; length < whole.size(); ++length) {
+        (void)heif::primaryCanvas(ByteView(whole.data(), length));
+    }
+}
+
+// The grid descriptor of a fixture made by heif-enc: in its idat box, after the
+// version, flags, rows and columns, a 16-bit width and height.
+std::size_t gridSizeAt(const Bytes& data) {
+    for (std::size_t at = 4; at + 16 <= data.size(); ++at) {
+        if (std::memcmp(data.data() + at, "idat", 4) == 0) {
+            return at + 4 + 4;
+        }
+    }
+    return 0;
+}
+
+TEST(Heif, GridLargerThanItsDeclaredSizeIsRefusedBeforeDecoding) {
+    // A few hundred bytes whose grid claims far more than its ispe box says: libheif
+    // spent seconds allocating and clearing such a grid.
+    const Bytes original = readBytes(fixture("heif/quad.heic"));
+    const std::size_t at = gridSizeAt(original);
+    ASSERT_NE(at, 0u);
+    struct Case {
+        std::uint16_t width;
+        std::uint16_t height;
+        const char* message;
+    };
+    for (const Case& c : {Case{8192, 12288, "8192 x 12288 pixels, more than its data can hold"},
+                          Case{65535, 65535, "too large"}, Case{0, 48, "no pixels"}}) {
+        Bytes data = original;
+        data[at] = static_cast<std::uint8_t>(c.width >> 8);
+        data[at + 1] = static_cast<std::uint8_t>(c.width);
+        data[at + 2] = static_cast<std::uint8_t>(c.height >> 8);
+        data[at + 3] = static_cast<std::uint8_t>(c.height);
+        try {
+            decodePicture(data, "grid.heic");
+            ADD_FAILURE() << c.width << " x " << c.height << " read";
+        } catch (const Error& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+    }
+    // The descriptor out of its box: the fuzzer's find, refused by libheif's side limit.
+    EXPECT_THROW(
+        decodePicture(
+            readBytes(fixture("fuzz/heif/timeout-e090ef61e8e85232f6a60c8b03081d9770e08fcf.heic")),
+            "grid.heic"),
+        Error);
 }
 
 TEST(Heif, ListAndFolderTakeTheExtensions) {

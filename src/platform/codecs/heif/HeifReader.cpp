@@ -2,6 +2,7 @@
 #include "../../Limits.h"
 #include "HeifSupport.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -10,6 +11,8 @@ namespace lumigraf::heif {
 namespace {
 
 constexpr int kItemSideLimit = 32768;
+// libheif refuses a side equal to its limit: this lets tiles of 4096 through.
+constexpr int kSmallestSideLimit = 4097;
 
 struct DecodingOptionsDeleter {
     void operator()(heif_decoding_options* options) const { heif_decoding_options_free(options); }
@@ -143,6 +146,21 @@ Picture readPicture(ByteView data) {
     if (codedWidth > 0 || codedHeight > 0) {
         checkDimensions(codedWidth, codedHeight);
     }
+    // A grid or overlay is allocated at the size its descriptor gives, whatever the
+    // ispe box says: a few hundred bytes could otherwise claim 100 megapixels.
+    const Canvas canvas = primaryCanvas(data);
+    if (canvas.kind == Canvas::Kind::Derived) {
+        checkDimensions(canvas.width, canvas.height);
+    }
+    // From here on nothing decoded (grid, tile, coded frame) may be wider or taller
+    // than the picture itself; small pictures keep some room for tiles larger than
+    // they are. A descriptor we could not find gets no more than that room.
+    const int side = canvas.kind == Canvas::Kind::Unreadable
+                         ? kSmallestSideLimit - 1
+                         : std::max({heif_image_handle_get_width(handle.get()),
+                                     heif_image_handle_get_height(handle.get()), codedWidth,
+                                     codedHeight, kSmallestSideLimit - 1});
+    heif_context_set_maximum_image_size_limit(context.get(), std::min(side + 1, kItemSideLimit));
 
     Picture picture;
     picture.format = family == Family::Av1 ? "AVIF" : "HEIF";

@@ -52,6 +52,22 @@ Bytes exifFromItem(ByteView item);
 // decoder has turned the pixels by the file's own transforms already.
 void setOrientationUpright(Bytes& exif);
 
+// What the file says of its primary image's canvas, read from its boxes.
+struct Canvas {
+    enum class Kind {
+        Coded,      // a coded picture, or boxes libheif itself will refuse
+        Derived,    // a grid of tiles or an overlay whose descriptor gives the size
+        Unreadable, // a grid or overlay whose descriptor lies outside its box
+    };
+    Kind kind = Kind::Coded;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+};
+
+// libheif allocates a grid or overlay at the size its descriptor gives, which need
+// not agree with the size its ispe box states.
+Canvas primaryCanvas(ByteView file);
+
 Picture readPicture(ByteView data);
 void encodeAvif(const Picture& picture, const WriteOptions& options, Bytes& out);
 
