@@ -111,6 +111,33 @@ void copyPixels(const heif_image* image, bool alpha, Picture& picture) {
     }
 }
 
+// Refuses the picture before the decoder allocates anything when the size it is
+// shown at, the size it is coded at or the size its grid gives is more than we take,
+// and holds libheif to that size from here on.
+void boundDecoding(heif_context* context, const heif_image_handle* handle, ByteView data) {
+    checkDimensions(heif_image_handle_get_width(handle), heif_image_handle_get_height(handle));
+    const int codedWidth = heif_image_handle_get_ispe_width(handle);
+    const int codedHeight = heif_image_handle_get_ispe_height(handle);
+    if (codedWidth > 0 || codedHeight > 0) {
+        checkDimensions(codedWidth, codedHeight);
+    }
+    // A grid or overlay is allocated at the size its descriptor gives, whatever the
+    // ispe box says: a few hundred bytes could otherwise claim 100 megapixels.
+    const Canvas canvas = primaryCanvas(data);
+    if (canvas.kind == Canvas::Kind::Derived) {
+        checkDimensions(canvas.width, canvas.height);
+    }
+    // From here on nothing decoded (grid, tile, coded frame) may be wider or taller
+    // than the picture itself; small pictures keep some room for tiles larger than
+    // they are. A descriptor we could not find gets no more than that room.
+    const int side =
+        canvas.kind == Canvas::Kind::Unreadable
+            ? kSmallestSideLimit - 1
+            : std::max({heif_image_handle_get_width(handle), heif_image_handle_get_height(handle),
+                        codedWidth, codedHeight, kSmallestSideLimit - 1});
+    heif_context_set_maximum_image_size_limit(context, std::min(side + 1, kItemSideLimit));
+}
+
 } // namespace
 
 Picture readPicture(ByteView data) {
@@ -138,29 +165,7 @@ Picture readPicture(ByteView data) {
         throw Error("no picture in the file");
     }
 
-    // Refused before the decoder allocates anything: the size as shown and as coded.
-    checkDimensions(heif_image_handle_get_width(handle.get()),
-                    heif_image_handle_get_height(handle.get()));
-    const int codedWidth = heif_image_handle_get_ispe_width(handle.get());
-    const int codedHeight = heif_image_handle_get_ispe_height(handle.get());
-    if (codedWidth > 0 || codedHeight > 0) {
-        checkDimensions(codedWidth, codedHeight);
-    }
-    // A grid or overlay is allocated at the size its descriptor gives, whatever the
-    // ispe box says: a few hundred bytes could otherwise claim 100 megapixels.
-    const Canvas canvas = primaryCanvas(data);
-    if (canvas.kind == Canvas::Kind::Derived) {
-        checkDimensions(canvas.width, canvas.height);
-    }
-    // From here on nothing decoded (grid, tile, coded frame) may be wider or taller
-    // than the picture itself; small pictures keep some room for tiles larger than
-    // they are. A descriptor we could not find gets no more than that room.
-    const int side = canvas.kind == Canvas::Kind::Unreadable
-                         ? kSmallestSideLimit - 1
-                         : std::max({heif_image_handle_get_width(handle.get()),
-                                     heif_image_handle_get_height(handle.get()), codedWidth,
-                                     codedHeight, kSmallestSideLimit - 1});
-    heif_context_set_maximum_image_size_limit(context.get(), std::min(side + 1, kItemSideLimit));
+    boundDecoding(context.get(), handle.get(), data);
 
     Picture picture;
     picture.format = family == Family::Av1 ? "AVIF" : "HEIF";
