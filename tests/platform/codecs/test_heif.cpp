@@ -650,6 +650,32 @@ TEST(Heif, GridLargerThanItsDeclaredSizeIsRefusedBeforeDecoding) {
         Error);
 }
 
+TEST(Heif, DerivedPictureOfNoPictureIsAnErrorNotAnAbort) {
+    // libheif 1.15 asserts, and so ends the process, when a grid or identity item is
+    // made from an item that is not a picture: here the grid of a heif-enc file is
+    // pointed at its Exif item and at an item that does not exist.
+    const Bytes original = readBytes(fixture("heif/quad-exif-icc.heic"));
+    std::size_t target = 0;
+    for (std::size_t at = 4; at + 10 <= original.size(); ++at) {
+        if (std::memcmp(original.data() + at, "dimg", 4) == 0) {
+            target = at + 4 + 2 + 2; // after the derived item's ID and the count
+        }
+    }
+    ASSERT_NE(target, 0u);
+    EXPECT_TRUE(heif::derivationsResolve(original));
+    for (const std::uint8_t id : {3, 99}) {
+        Bytes data = original;
+        data[target] = 0;
+        data[target + 1] = id;
+        EXPECT_FALSE(heif::derivationsResolve(data)) << int(id);
+        EXPECT_THROW(decodePicture(data, "x.heic"), Error) << int(id);
+    }
+    const Bytes found =
+        readBytes(fixture("fuzz/heif/crash-024be35a276b2cef666588ca7f37818ee63e7ec7.heic"));
+    EXPECT_FALSE(heif::derivationsResolve(found));
+    EXPECT_THROW(decodePicture(found, "x.heic"), Error);
+}
+
 TEST(Heif, ListAndFolderTakeTheExtensions) {
     for (const char* name : {"a.heic", "b.HEIC", "c.heif", "d.avif", "e.Avif"}) {
         EXPECT_TRUE(isPictureFileName(name)) << name;

@@ -115,6 +115,9 @@ void copyPixels(const heif_image* image, bool alpha, Picture& picture) {
 // shown at, the size it is coded at or the size its grid gives is more than we take,
 // and holds libheif to that size from here on.
 void boundDecoding(heif_context* context, const heif_image_handle* handle, ByteView data) {
+    if (!derivationsResolve(data)) {
+        throw Error("damaged picture data (a derived picture refers to an item that is none)");
+    }
     checkDimensions(heif_image_handle_get_width(handle), heif_image_handle_get_height(handle));
     const int codedWidth = heif_image_handle_get_ispe_width(handle);
     const int codedHeight = heif_image_handle_get_ispe_height(handle);

@@ -68,6 +68,11 @@ struct Canvas {
 // not agree with the size its ispe box states.
 Canvas primaryCanvas(ByteView file);
 
+// Whether every picture a derived one (grid, overlay, identity) is made from is an
+// item of a kind libheif decodes. libheif 1.15 aborts the process on a reference to
+// an item that is not one.
+bool derivationsResolve(ByteView file);
+
 Picture readPicture(ByteView data);
 void encodeAvif(const Picture& picture, const WriteOptions& options, Bytes& out);
 

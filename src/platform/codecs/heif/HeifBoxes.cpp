@@ -2,6 +2,7 @@
 #include "HeifSupport.h"
 
 #include <cstring>
+#include <map>
 #include <optional>
 
 namespace lumigraf::heif {
@@ -122,13 +123,14 @@ Location locate(ByteView iloc, std::uint32_t id) {
     return {};
 }
 
-// The item type of item `id` in an iinf box; empty when it has no entry.
-std::string itemType(ByteView iinf, std::uint32_t id) {
+// The item types of an iinf box by item ID.
+std::map<std::uint32_t, std::string> itemTypes(ByteView iinf) {
+    std::map<std::uint32_t, std::string> types;
     Fields head(iinf);
     const auto version = head.read(1);
     const std::size_t skip = 4 + (version == 0 ? 2 : 4);
     if (iinf.size() < skip) {
-        return {};
+        return types;
     }
     Boxes entries(iinf.subspan(skip));
     Box infe;
@@ -145,31 +147,35 @@ std::string itemType(ByteView iinf, std::uint32_t id) {
         const auto itemId = f.read(infeVersion == 2 ? 2 : 4);
         f.read(2); // protection index
         const auto type = f.read(4);
-        if (f.ok() && itemId == id) {
+        if (f.ok()) {
             const char text[] = {char(type >> 24), char(type >> 16), char(type >> 8), char(type)};
-            return std::string(text, 4);
+            types.emplace(static_cast<std::uint32_t>(itemId), std::string(text, 4));
         }
     }
-    return {};
+    return types;
 }
 
-} // namespace
-
-Canvas primaryCanvas(ByteView file) {
-    Boxes top(file);
-    Box box;
-    ByteView meta;
-    while (top.next(box)) {
-        if (isType(box, "meta") && box.payload.size() >= 4) {
-            meta = box.payload.subspan(4);
-            break;
-        }
-    }
+// The boxes of the file's meta box that say which items it holds and where.
+struct Meta {
     std::optional<std::uint32_t> primary;
     ByteView iinf;
     ByteView iloc;
     ByteView idat;
-    Boxes children(meta);
+    ByteView iref;
+};
+
+Meta readMeta(ByteView file) {
+    Boxes top(file);
+    Box box;
+    ByteView payload;
+    while (top.next(box)) {
+        if (isType(box, "meta") && box.payload.size() >= 4) {
+            payload = box.payload.subspan(4);
+            break;
+        }
+    }
+    Meta meta;
+    Boxes children(payload);
     while (children.next(box)) {
         if (isType(box, "pitm")) {
             Fields f(box.payload);
@@ -177,21 +183,39 @@ Canvas primaryCanvas(ByteView file) {
             f.read(3);
             const auto id = f.read(version == 0 ? 2 : 4);
             if (f.ok()) {
-                primary = static_cast<std::uint32_t>(id);
+                meta.primary = static_cast<std::uint32_t>(id);
             }
         } else if (isType(box, "iinf")) {
-            iinf = box.payload;
+            meta.iinf = box.payload;
         } else if (isType(box, "iloc")) {
-            iloc = box.payload;
+            meta.iloc = box.payload;
         } else if (isType(box, "idat")) {
-            idat = box.payload;
+            meta.idat = box.payload;
+        } else if (isType(box, "iref")) {
+            meta.iref = box.payload;
         }
     }
+    return meta;
+}
+
+bool isDecodedItemType(const std::string& type) {
+    return type == "hvc1" || type == "av01" || type == "grid" || type == "iden" || type == "iovl";
+}
+
+} // namespace
+
+Canvas primaryCanvas(ByteView file) {
+    const Meta meta = readMeta(file);
+    const std::optional<std::uint32_t> primary = meta.primary;
+    const ByteView iloc = meta.iloc;
+    const ByteView idat = meta.idat;
     Canvas canvas;
     if (!primary) {
         return canvas;
     }
-    const std::string type = itemType(iinf, *primary);
+    const std::map<std::uint32_t, std::string> types = itemTypes(meta.iinf);
+    const auto found = types.find(*primary);
+    const std::string type = found == types.end() ? std::string() : found->second;
     if (type != "grid" && type != "iovl") {
         return canvas;
     }
@@ -221,6 +245,32 @@ Canvas primaryCanvas(ByteView file) {
         canvas.height = static_cast<std::uint32_t>(height);
     }
     return canvas;
+}
+
+bool derivationsResolve(ByteView file) {
+    const Meta meta = readMeta(file);
+    if (meta.iref.size() < 4) {
+        return true;
+    }
+    const std::map<std::uint32_t, std::string> types = itemTypes(meta.iinf);
+    const std::size_t idSize = meta.iref[0] == 0 ? 2 : 4;
+    Boxes references(meta.iref.subspan(4));
+    Box reference;
+    while (references.next(reference)) {
+        if (!isType(reference, "dimg")) {
+            continue;
+        }
+        Fields f(reference.payload);
+        f.read(idSize); // the derived item
+        const auto count = f.read(2);
+        for (std::uint64_t i = 0; i < count && f.ok(); ++i) {
+            const auto target = types.find(static_cast<std::uint32_t>(f.read(idSize)));
+            if (f.ok() && (target == types.end() || !isDecodedItemType(target->second))) {
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 } // namespace lumigraf::heif
