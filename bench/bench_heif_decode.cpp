@@ -70,7 +70,10 @@ int main(int argc, char** argv) {
     --argc;
     ++argv;
     const auto setUp = [](benchmark::internal::Benchmark* b) {
-        b->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0)->Repetitions(5);
+        // libheif and libde265 decode on threads of their own: the CPU time counted is
+        // the whole process's, not the calling thread's alone.
+        b->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+        b->MinTime(1.0)->Repetitions(5);
         b->ReportAggregatesOnly(true);
     };
     setUp(benchmark::RegisterBenchmark("ours/decode", oursDecode));
