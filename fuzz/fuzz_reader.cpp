@@ -7,6 +7,14 @@
 
 #include <cstdlib>
 
+// libheif 1.15 drops the reference of an AV1 data packet it made when dav1d refuses
+// the packet: 40 bytes inside the library per damaged AVIF file, which no caller can
+// free. Allocations by dav1d, which we never call ourselves, are left out of the
+// leak check.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdav1d.so\n";
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const lumigraf::Codec* codec = lumigraf::codecForExtension(LUMIGRAF_FUZZ_EXTENSION);
     if (!codec) {

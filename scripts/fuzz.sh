@@ -12,7 +12,7 @@ seconds=${1:-600}
 shift || true
 formats=("$@")
 if [[ ${#formats[@]} -eq 0 ]]; then
-    formats=(jpeg png bmp gif tiff tga pcx ico psd pnm wbmp jp2 raw)
+    formats=(jpeg png bmp gif tiff tga pcx ico psd pnm wbmp jp2 raw heif avif)
 fi
 declare -A extension=([jpeg]=jpg [png]=png [bmp]=bmp [gif]=gif [tiff]=tif [tga]=tga [pcx]=pcx
     [ico]=ico [psd]=psd [pnm]=ppm [wbmp]=wbmp [jp2]=jp2 [raw]=nef [template]=WTL [design]=json
@@ -26,6 +26,7 @@ for format in "${formats[@]}"; do
     targets+=("${target[$format]:-fuzz_$format}")
 done
 command -v clang++ >/dev/null || { echo "clang is needed: apt-get install clang libclang-rt-14-dev"; exit 2; }
+extension+=([heif]=heic [avif]=avif)
 
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DLUMIGRAF_FUZZ=ON -DLUMIGRAF_TESTS=OFF >/dev/null

@@ -10,7 +10,7 @@ packages=(
     build-essential cmake ninja-build pkg-config
     # imaging libraries
     libjpeg62-turbo-dev libpng-dev zlib1g-dev libtiff-dev libgif-dev libexiv2-dev
-    libopenjp2-7-dev libraw-dev
+    libopenjp2-7-dev libraw-dev libheif-dev
     # turning JPEG files in place without decoding them
     libturbojpeg0-dev
     # the windows and the text engine, and the fonts text is drawn with: Liberation
@@ -24,6 +24,8 @@ packages=(
     help2man lintian desktop-file-utils appstream
     # independent readers and writers the tests compare against
     imagemagick gifsicle libtiff-tools libimage-exiftool-perl
+    # heif-enc and heif-convert, which make and check the HEIC and AVIF fixtures
+    libheif-examples
     # jpegtran, whose lossless turns those of the program are checked against
     libjpeg-turbo-progs
     # the program's own window under a virtual screen, clicked by a script

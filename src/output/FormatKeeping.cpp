@@ -15,7 +15,7 @@ bool writerKeepsAlpha(const std::string& extension) {
     // The icon writer scales the picture to the icon's size, which the alpha plane
     // kept here would no longer match.
     return extension == ".png" || extension == ".tga" || extension == ".tif" ||
-           extension == ".tiff" || extension == ".bmp";
+           extension == ".tiff" || extension == ".bmp" || extension == ".avif";
 }
 
 std::vector<std::string> formatLosses(const Picture& source) {

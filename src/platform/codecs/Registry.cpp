@@ -19,6 +19,8 @@ extern const Codec pnmCodec;
 extern const Codec wbmpCodec;
 extern const Codec jp2Codec;
 extern const Codec rawCodec;
+extern const Codec heifCodec;
+extern const Codec avifCodec;
 
 void Codec::write(const Picture& picture, const WriteOptions& options, Bytes& out) const {
     if (!encode) {
@@ -30,8 +32,8 @@ void Codec::write(const Picture& picture, const WriteOptions& options, Bytes& ou
 
 const std::vector<const Codec*>& allCodecs() {
     static const std::vector<const Codec*> codecs = {
-        &jpegCodec, &pngCodec, &bmpCodec, &gifCodec,  &tiffCodec, &tgaCodec, &pcxCodec,
-        &icoCodec,  &psdCodec, &pnmCodec, &wbmpCodec, &jp2Codec,  &rawCodec,
+        &jpegCodec, &pngCodec, &bmpCodec,  &gifCodec, &tiffCodec, &tgaCodec,  &pcxCodec,  &icoCodec,
+        &psdCodec,  &pnmCodec, &wbmpCodec, &jp2Codec, &rawCodec,  &heifCodec, &avifCodec,
     };
     return codecs;
 }
