@@ -66,7 +66,11 @@ void PictureWorker::prepare(PreparedPicture& p) {
     out.yResolution = transposed ? source.xResolution : source.yResolution;
 
     p.gifToGif = sourceExt == ".gif" && p.outputExtension == ".gif";
-    if (p.gifToGif && source.frameCount() >= 2) {
+    // An animated WebP comes with its frames in the GIF reader's form: written as GIF
+    // it is marked frame by frame as an animated GIF is.
+    const bool animationToGif =
+        p.gifToGif || (source.format == "WEBP" && p.outputExtension == ".gif");
+    if (animationToGif && source.frameCount() >= 2) {
         p.animated = true;
         if (ownFormat && hasTransparentFrames(source)) {
             p.warnings.push_back("the frames' transparent colour is not kept");
