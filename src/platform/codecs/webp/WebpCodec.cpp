@@ -14,6 +14,6 @@ bool matches(ByteView head) {
 } // namespace
 
 extern const Codec webpCodec{
-    "WebP", {"webp"}, matches, webp::readPicture, webp::writePicture, webp::kWriterLimits};
+    "WEBP", {"webp"}, matches, webp::readPicture, webp::writePicture, webp::kWriterLimits};
 
 } // namespace lumigraf
