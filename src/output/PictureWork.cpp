@@ -77,7 +77,9 @@ void PictureWorker::prepare(PreparedPicture& p) {
         }
         FrameComposer composer(source);
         while (composer.next()) {
-            FastBitmap frame = ApplyStack(m_stack, composer.canvas(), context);
+            // A WebP's EXIF may ask for a turn; GIF frames have none to follow.
+            FastBitmap frame =
+                ApplyStack(m_stack, orientedBitmap(composer.canvas(), orientation), context);
             if (frame.empty()) {
                 throw Error("the design leaves no picture (a crop or resize to nothing)");
             }

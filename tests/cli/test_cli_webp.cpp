@@ -141,25 +141,36 @@ TEST(CliWebp, HelpNamesTheNewFormatsAndOption) {
 }
 
 TEST(CliWebp, OrientationSixComesOutUpright) {
-    // 12 x 8 stored, red left half and blue right half, EXIF Orientation 6 (exiftool).
+    // Stored 12 x 8 (a still) or 6 x 4 (two frames), red on the left and another colour
+    // on the right, with EXIF Orientation 6 added by exiftool.
     struct Case {
+        const char* source;
         const char* format;
         const char* output;
+        int width; // as stored
+        int height;
     };
-    for (const Case& c : {Case{"png", "n00.png"}, Case{"keep", "n00.webp"}}) {
+    for (const Case& c : {Case{"orient6.webp", "png", "n00.png", 12, 8},
+                          Case{"orient6.webp", "keep", "n00.webp", 12, 8},
+                          Case{"anim-orient6.webp", "gif", "n00.gif", 6, 4}}) {
         Folder f;
-        fs::copy_file(fixture("webp/orient6.webp"), f.in("turned.webp"));
+        fs::copy_file(fixture(std::string("webp/") + c.source), f.in("turned.webp"));
         const CliRun batch = run("batch", {f.design, "--format", c.format, "--to",
                                            f.dir.file("out"), f.in("turned.webp")});
         ASSERT_EQ(batch.status, 0) << batch.err;
         const Picture out = loadPicture(f.out(c.output));
-        ASSERT_EQ(out.width(), 8) << c.format;
-        ASSERT_EQ(out.height(), 12) << c.format;
+        SCOPED_TRACE(std::string(c.source) + " as " + c.format);
+        ASSERT_EQ(out.width(), c.height);
+        ASSERT_EQ(out.height(), c.width);
         // Turned clockwise: what was on the left is now on top.
-        EXPECT_EQ(pixelAt(out.color, 4, 1), (Rgb{255, 0, 0})) << c.format;
-        EXPECT_EQ(pixelAt(out.color, 4, 10), (Rgb{0, 0, 255})) << c.format;
+        EXPECT_EQ(pixelAt(out.color, c.height / 2, 1), (Rgb{255, 0, 0}));
+        EXPECT_NE(pixelAt(out.color, c.height / 2, c.width - 2), (Rgb{255, 0, 0}));
         if (!out.exif.empty()) {
-            EXPECT_EQ(exifOrientation(out.exif), 1) << c.format;
+            EXPECT_EQ(exifOrientation(out.exif), 1);
+        }
+        for (const IndexedFrame& frame : out.frames) {
+            EXPECT_EQ(frame.width, c.height);
+            EXPECT_EQ(frame.height, c.width);
         }
     }
 }
