@@ -12,11 +12,11 @@ seconds=${1:-600}
 shift || true
 formats=("$@")
 if [[ ${#formats[@]} -eq 0 ]]; then
-    formats=(jpeg png bmp gif tiff tga pcx ico psd pnm wbmp jp2 raw heif avif)
+    formats=(jpeg png bmp gif tiff tga pcx ico psd pnm wbmp jp2 raw heif avif webp)
 fi
 declare -A extension=([jpeg]=jpg [png]=png [bmp]=bmp [gif]=gif [tiff]=tif [tga]=tga [pcx]=pcx
-    [ico]=ico [psd]=psd [pnm]=ppm [wbmp]=wbmp [jp2]=jp2 [raw]=nef [template]=WTL [design]=json
-    [jpeg-blocks]=jpg)
+    [ico]=ico [psd]=psd [pnm]=ppm [wbmp]=wbmp [jp2]=jp2 [raw]=nef [webp]=webp [template]=WTL
+    [design]=json [jpeg-blocks]=jpg)
 # Targets not named fuzz_<format>.
 declare -A target=([design]=fuzz_design_json [jpeg-blocks]=fuzz_jpeg_blocks)
 # Seeds not in tests/fixtures/<format>.

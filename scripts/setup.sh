@@ -10,7 +10,7 @@ packages=(
     build-essential cmake ninja-build pkg-config
     # imaging libraries
     libjpeg62-turbo-dev libpng-dev zlib1g-dev libtiff-dev libgif-dev libexiv2-dev
-    libopenjp2-7-dev libraw-dev libheif-dev
+    libopenjp2-7-dev libraw-dev libheif-dev libwebp-dev
     # turning JPEG files in place without decoding them
     libturbojpeg0-dev
     # the windows and the text engine, and the fonts text is drawn with: Liberation

@@ -104,7 +104,7 @@ BatchArgs parseArgs(std::vector<std::string> words) {
     }
     static const std::vector<std::string> kWriterOptions = {
         "--quality",     "--bits",      "--dither", "--compression",
-        "--transparent", "--icon-size", "--rle"};
+        "--transparent", "--icon-size", "--rle",    "--lossless"};
     std::vector<std::string> given; // without their dashes
     for (const std::string& word : words) {
         if (std::find(kWriterOptions.begin(), kWriterOptions.end(), word) != kWriterOptions.end() &&

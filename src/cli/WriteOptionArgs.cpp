@@ -7,7 +7,8 @@
 namespace lumigraf::cli {
 
 const char* const kWriteOptionsHelp =
-    "  --quality N        JPEG quality, 1 to 100 (default 100)\n"
+    "  --quality N        JPEG quality, 1 to 100 (default 100); WebP: lossy at\n"
+    "                     this quality\n"
     "  --bits B           1, 4, 8 (palette), 24 (true colour) or 32 (with alpha);\n"
     "                     by default true colour, keeping the alpha channel where the\n"
     "                     format holds one\n"
@@ -16,7 +17,8 @@ const char* const kWriteOptionsHelp =
     "  --transparent RRGGBB  GIF: the colour written as transparent; ICO: the colour\n"
     "                     whose pixels the icon leaves see-through\n"
     "  --rle              TGA: run-length compression\n"
-    "  --icon-size N      ICO: 16, 32 (default) or 64 pixels square\n";
+    "  --icon-size N      ICO: 16, 32 (default) or 64 pixels square\n"
+    "  --lossless         WebP: lossless compression (the default without --quality)\n";
 
 namespace {
 
@@ -52,6 +54,10 @@ WriteOptions takeWriteOptions(std::vector<std::string>& args) {
         const std::string& word = args[i];
         if (word == "--rle") {
             options.rle = true;
+            continue;
+        }
+        if (word == "--lossless") {
+            options.lossless = true;
             continue;
         }
         const bool known = word == "--quality" || word == "--bits" || word == "--dither" ||

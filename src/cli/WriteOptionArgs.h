@@ -8,7 +8,7 @@
 namespace lumigraf::cli {
 
 // Takes the writer options (--quality, --bits, --dither, --compression,
-// --transparent, --rle, --icon-size) out of args, leaving the other words in order.
+// --transparent, --rle, --icon-size, --lossless) out of args, leaving the other words in order.
 // Throws UsageError for a bad value.
 WriteOptions takeWriteOptions(std::vector<std::string>& args);
 

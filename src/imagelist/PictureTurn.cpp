@@ -95,6 +95,11 @@ PictureTurn::PictureTurn(std::string path) : m_path(std::move(path)) {
 TurnWay PictureTurn::write(Turn turn, PaletteMethod gifMethod) const {
     try {
         if (m_picture.frames.size() >= 2) {
+            // Only GIF animations are written back; turning an animated WebP as a
+            // still would drop every frame but the first.
+            if (m_picture.format != "GIF") {
+                throw fileError(m_path, "an animated WebP cannot be turned in place");
+            }
             writeAnimation(turn, gifMethod);
             return TurnWay::Animation;
         }

@@ -43,10 +43,14 @@ PreviewModel::Outcome PreviewModel::load(ImageList& list, int k) {
 
     auto picture = std::make_unique<Picture>(loadPicture(path));
     // Preview, full screen and the editor show the picture as the camera meant it.
+    // The frames of an animated WebP are stored as its file holds them; one that the
+    // camera's orientation would turn is shown still, upright.
+    const bool framesShowable =
+        extension == "gif" || (extension == "webp" && displayOrientation(*picture) == 1);
     orientPicture(*picture);
     std::unique_ptr<FrameComposer> composer;
     FrameControl firstControl;
-    if (extension == "gif" && picture->frameCount() > 1) {
+    if (framesShowable && picture->frameCount() > 1) {
         try {
             composer = std::make_unique<FrameComposer>(*picture);
             if (composer->next()) {

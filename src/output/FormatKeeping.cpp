@@ -15,7 +15,8 @@ bool writerKeepsAlpha(const std::string& extension) {
     // The icon writer scales the picture to the icon's size, which the alpha plane
     // kept here would no longer match.
     return extension == ".png" || extension == ".tga" || extension == ".tif" ||
-           extension == ".tiff" || extension == ".bmp" || extension == ".avif";
+           extension == ".tiff" || extension == ".bmp" || extension == ".avif" ||
+           extension == ".webp";
 }
 
 std::vector<std::string> formatLosses(const Picture& source) {
@@ -25,6 +26,11 @@ std::vector<std::string> formatLosses(const Picture& source) {
         losses.push_back(source.format == "ICO" || source.format == "CUR"
                              ? "only one of its " + count + " icon sizes is written"
                              : "only the first of its " + count + " pages is written");
+    }
+    // WebP animations are written as their first frame (GIF ones keep them all).
+    if (source.format == "WEBP" && source.frameCount() > 1) {
+        losses.push_back("only the first of its " + std::to_string(source.frameCount()) +
+                         " frames is written");
     }
     if (source.bitsPerSample > 8) {
         losses.push_back("its " + std::to_string(source.bitsPerSample) +

@@ -17,7 +17,8 @@ bool sameFormat(const std::string& sourceExtension, const std::string& outputExt
 bool writerKeepsAlpha(const std::string& extension);
 
 // What a picture written again in its own format loses beside the composition: the
-// further pages or icon sizes of its file and samples deeper than 8 bits.
+// further pages or icon sizes of its file, the further frames of a WebP animation
+// and samples deeper than 8 bits.
 std::vector<std::string> formatLosses(const Picture& source);
 
 // Whether any frame of an animated picture has a transparent colour.

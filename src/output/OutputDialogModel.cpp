@@ -83,6 +83,8 @@ std::string OutputDialogModel::groupName(OutputFormat format) {
     case OutputFormat::Keep:
     case OutputFormat::Pcx:
     case OutputFormat::Png:
+    case OutputFormat::Webp: // not in the dialog's list
+    case OutputFormat::Avif:
         break;
     }
     return {};

@@ -37,6 +37,14 @@ const std::vector<OutputFormatEntry>& outputFormats() {
          "ico",
          {"bits", "icon-size", "transparent"},
          {8, 4, 24, 32}},
+        {OutputFormat::Webp,
+         "WebP Image (*.webp)",
+         "webp",
+         "webp",
+         {"quality", "lossless"},
+         {},
+         false},
+        {OutputFormat::Avif, "AV1 Image (*.avif)", "avif", "avif", {"quality"}, {}, false},
     };
     return entries;
 }
@@ -117,6 +125,13 @@ void applyWriteOptions(OutputSettings& s, const WriteOptions& o,
         s.icoTransparent = o.transparent.has_value();
         s.icoTransparentColour = o.transparent.value_or(Rgb{255, 255, 255});
         break;
+    case OutputFormat::Webp:
+        s.webpQuality = isGiven("quality") ? o.quality : OutputSettings{}.webpQuality;
+        s.webpLossless = o.lossless;
+        break;
+    case OutputFormat::Avif:
+        s.avifQuality = isGiven("quality") ? o.quality : OutputSettings{}.avifQuality;
+        break;
     case OutputFormat::Keep:
     case OutputFormat::Pcx:
     case OutputFormat::Png:
@@ -179,6 +194,13 @@ std::optional<WriteOptions> entryWriteOptions(const OutputSettings& s,
         if (s.icoTransparent) {
             o.transparent = s.icoTransparentColour;
         }
+        break;
+    case OutputFormat::Webp:
+        o.quality = s.webpQuality;
+        o.lossless = s.webpLossless;
+        break;
+    case OutputFormat::Avif:
+        o.quality = s.avifQuality;
         break;
     case OutputFormat::Keep:
     case OutputFormat::Gif:

@@ -10,8 +10,9 @@
 
 namespace lumigraf {
 
-// The entries of the output dialog's format list, in its order.
-enum class OutputFormat { Keep, Jpeg, Bmp, Tga, Gif, Tiff, Pcx, Png, Ico };
+// The entries of the output dialog's format list, in its order, then the formats
+// only the command line offers.
+enum class OutputFormat { Keep, Jpeg, Bmp, Tga, Gif, Tiff, Pcx, Png, Ico, Webp, Avif };
 
 // What an entry is: its caption in the list, the extension it gives every output
 // (without the dot; "" for Keep, which keeps each picture's own), its short name on
@@ -22,8 +23,9 @@ struct OutputFormatEntry {
     const char* extension;
     const char* name;
     std::vector<std::string> options; // of "bits", "dither", "quality", "compression",
-                                      // "rle", "icon-size", "transparent"
+                                      // "rle", "icon-size", "transparent", "lossless"
     std::vector<int> bits;            // the depths the group offers; the first is its default
+    bool inDialog = true;             // listed by the output dialog, not only the command line
 };
 
 // Every entry, in list order (index = the OutputFormat value).
@@ -58,6 +60,9 @@ struct OutputSettings {
     bool icoTransparent = false;
     Rgb icoTransparentColour{255, 255, 255};
     PaletteMethod gifAnimation = PaletteMethod::Adapt;
+    int webpQuality = 90;
+    bool webpLossless = false;
+    int avifQuality = 80;
 };
 
 // What the writer of the chosen entry is given: the entry's branch when the output

@@ -72,14 +72,20 @@ void PictureWorker::prepare(PreparedPicture& p) {
     out.yResolution = transposed ? source.xResolution : source.yResolution;
 
     p.gifToGif = sourceExt == ".gif" && p.outputExtension == ".gif";
-    if (p.gifToGif && source.frameCount() >= 2) {
+    // An animated WebP comes with its frames in the GIF reader's form: written as GIF
+    // it is marked frame by frame as an animated GIF is.
+    const bool animationToGif =
+        p.gifToGif || (source.format == "WEBP" && p.outputExtension == ".gif");
+    if (animationToGif && source.frameCount() >= 2) {
         p.animated = true;
         if (ownFormat && hasTransparentFrames(source)) {
             p.warnings.push_back("the frames' transparent colour is not kept");
         }
         FrameComposer composer(source);
         while (composer.next()) {
-            FastBitmap frame = ApplyStack(m_stack, composer.canvas(), context);
+            // A WebP's EXIF may ask for a turn; GIF frames have none to follow.
+            FastBitmap frame =
+                ApplyStack(m_stack, orientedBitmap(composer.canvas(), orientation), context);
             if (frame.empty()) {
                 throw Error("the design leaves no picture (a crop or resize to nothing)");
             }

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <jpeglib.h>
+#include <string_view>
 
 namespace lumigraf {
 
@@ -79,6 +80,27 @@ int tiffCompression(ByteView file) {
         }
     }
     return 0;
+}
+
+// Whether the first picture of a WebP file is stored lossless: its first image
+// chunk is "VP8L" rather than "VP8 " (an animation's frames are looked into).
+bool webpLossless(ByteView file) {
+    std::size_t at = 12;
+    while (at + 8 <= file.size()) {
+        const std::string_view fourcc(reinterpret_cast<const char*>(file.data() + at), 4);
+        const std::size_t size = std::size_t(file[at + 4]) | (std::size_t(file[at + 5]) << 8) |
+                                 (std::size_t(file[at + 6]) << 16) |
+                                 (std::size_t(file[at + 7]) << 24);
+        if (fourcc == "VP8L") {
+            return true;
+        }
+        if (fourcc == "VP8 ") {
+            return false;
+        }
+        // A frame's own chunks follow its 16 bytes of placement and timing.
+        at += fourcc == "ANMF" ? 8 + 16 : 8 + size + (size & 1);
+    }
+    return false;
 }
 
 } // namespace
@@ -154,6 +176,10 @@ WriteOptions sourceWriteOptions(const Picture& source, ByteView file) {
         }
     } else if (source.format == "TGA" || source.format == "Targa") {
         options.rle = file.size() > 2 && file[2] >= 9;
+    } else if (source.format == "WEBP") {
+        // The quality of a lossy file is not stored; the command line's default.
+        options.lossless = webpLossless(file);
+        options.quality = 90;
     } else if (source.format == "ICO" || source.format == "CUR") {
         options.iconSize = std::clamp(source.width(), 1, 256);
     }

@@ -35,6 +35,7 @@ struct WriteOptions {
     bool regenerateThumbnail = false;
     // JPEG: Default is libjpeg's own, 4:2:0.
     ChromaSampling jpegSampling = ChromaSampling::Default;
+    bool lossless = false; // WebP: lossless, quality unused
 };
 
 } // namespace lumigraf

@@ -303,6 +303,21 @@ TEST_F(TurnFiles, AOneFrameGifIsTurnedLikeAnyOtherPicture) {
     EXPECT_TRUE(samePixels(turned.color, expectedTurn(source, kCwButton2)));
 }
 
+TEST_F(TurnFiles, AnAnimatedWebpIsLeftAsItIs) {
+    // Written back as a still it would lose every frame but the first.
+    const std::string path = dir.file("moving.webp");
+    std::filesystem::copy_file(fixture("webp/anim.webp"), path);
+    const Bytes before = readBytes(path);
+    try {
+        (void)PictureTurn(path).write(kCcwButton, PaletteMethod::Adapt);
+        ADD_FAILURE() << "turned";
+    } catch (const Error& e) {
+        EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("animated WebP"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(readBytes(path), before);
+}
+
 TEST_F(TurnFiles, NothingSelectedTouchesNothing) {
     const std::string path = dir.file("alone.png");
     savePng(path, distinctColours(3, 2));
@@ -528,6 +543,7 @@ TEST_F(TurnFiles, OtherFormatsKeepTheirDepthTransparencyAndProfile) {
     const Case cases[] = {
         {"palette.png", 8, false, 8}, {"sixteen.bmp", 4, false, 4}, {"keyed.png", 8, true, 8},
         {"alpha.png", 32, true, 32},  {"alpha.tga", 32, true, 32},  {"true.bmp", 24, false, 24},
+        {"alpha.webp", 32, true, 32}, {"true.webp", 24, false, 24},
     };
     for (const Case& c : cases) {
         const std::string path = dir.file(c.name);
@@ -541,6 +557,7 @@ TEST_F(TurnFiles, OtherFormatsKeepTheirDepthTransparencyAndProfile) {
         WriteOptions options;
         options.bits = c.bits;
         options.dither = Dither::None;
+        options.lossless = true; // WebP: the turn must keep it lossless
         if (c.alpha && c.bits <= 8) {
             options.transparent = Rgb{1, 2, 3};
         }

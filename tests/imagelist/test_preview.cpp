@@ -138,6 +138,23 @@ TEST_F(PreviewModelTest, AnimatedGifStepsThroughItsFramesAtTheirDelays) {
     EXPECT_EQ(pixelAt(view, 143, 114), kBlack);
 }
 
+TEST_F(PreviewModelTest, AnimatedWebpStepsThroughItsFramesAsAGifDoes) {
+    add(fixture("webp/anim.webp"));
+    ASSERT_EQ(preview.load(list), PreviewModel::Outcome::Loaded);
+    EXPECT_TRUE(preview.animated());
+    struct Step {
+        int delay;
+        Rgb colour;
+    };
+    const Step steps[] = {{200, kRed}, {300, kGreen}, {250, {0, 0, 255}}, {200, kRed}};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(preview.GifFrameIndex(), i % 3) << i;
+        EXPECT_EQ(preview.frameDelay(), steps[i].delay) << i;
+        EXPECT_EQ(pixelAt(preview.PreviewBitmap(), 2, 2), steps[i].colour) << i;
+        preview.tick();
+    }
+}
+
 // A photo stored 70 x 46 with EXIF Orientation 6 is a 46 x 70 portrait: the list's
 // size text and thumbnail, the preview and full screen all show it upright, as the
 // batch writes it.

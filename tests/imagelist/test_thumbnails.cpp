@@ -38,13 +38,13 @@ TEST(PictureKinds, WholeExtensionsOfEveryReadableFormat) {
     const std::pair<const char*, bool> cases[] = {
         {"main.c", false},       {"notes.p", false},      {"file.", false},
         {"x.jp", false},         {"x.ti", false},         {"x.txt", false},
-        {"x.jpg.bak", false},    {"noextension", false},  {"x.webp", false},
+        {"x.jpg.bak", false},    {"noextension", false},  {"x.xcf", false},
         {"a.JPG", true},         {"b.ppm", true},         {"c.dng", true},
         {"d.j2k", true},         {"e.dcx", true},         {"f.jpeg", true},
         {"g.tif", true},         {"h.Tiff", true},        {"i.kvo", true},
         {"j.pxm", true},         {"k.cur", true},         {"l.NEF", true},
         {"m.jfif", true},        {"n.wbmp", true},        {"o.raw", true},
-        {"dir.jpg/file", false}, {"/photos/x.CRW", true},
+        {"dir.jpg/file", false}, {"/photos/x.CRW", true}, {"x.webp", true},
     };
     TempDir dir;
     std::vector<std::string> expectedPaths;

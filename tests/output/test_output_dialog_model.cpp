@@ -3,6 +3,7 @@
 #include "platform/Settings.h"
 #include "support/TestSupport.h"
 
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -128,14 +129,18 @@ TEST(OutputDialogModel, ShowingAgainKeepsTheOptionsOfTheGroups) {
 TEST(OutputDialogModel, EachEntryShowsItsOwnGroupOrNone) {
     const char* groups[] = {"",          "jpeg_setup", "bmp_setup", "tga_setup", "gif_setup",
                             "TIF_SETUP", "",           "",          "ICO_SETUP"};
-    ASSERT_EQ(outputFormats().size(), std::size(groups));
+    const auto listed = std::count_if(outputFormats().begin(), outputFormats().end(),
+                                      [](const OutputFormatEntry& e) { return e.inDialog; });
+    ASSERT_EQ(static_cast<std::size_t>(listed), std::size(groups));
+    ASSERT_EQ(std::size(groups), std::size_t(OutputDialogModel::kFormatCount));
     OutputDialogModel model;
     for (int i = 0; i < OutputDialogModel::kFormatCount; ++i) {
         SCOPED_TRACE(outputFormats()[std::size_t(i)].caption);
         ASSERT_TRUE(model.setFormatIndex(i));
         EXPECT_EQ(model.visibleGroup(), groups[i]);
     }
-    EXPECT_FALSE(model.setFormatIndex(9));
+    EXPECT_FALSE(model.setFormatIndex(9)); // WebP: the command line's only
+    EXPECT_FALSE(model.setFormatIndex(10));
     EXPECT_FALSE(model.setFormatIndex(-1));
     EXPECT_EQ(model.formatIndex(), 8);
 }

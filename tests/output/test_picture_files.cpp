@@ -11,9 +11,10 @@ using namespace lumigraf::test;
 
 TEST(PictureFiles, ExtensionTestTakesWholeExtensionsOnly) {
     const std::vector<std::pair<const char*, bool>> cases = {
-        {"a.jpg", true}, {"A.JPEG", true},     {"scan.Tif", true}, {"x.jp", false},
-        {"x.ti", false}, {"x.cur", true},      {"x.txt", false},   {"noextension", false},
-        {"x.", false},   {"x.jpg.bak", false}, {"x.webp", false},  {"x.c", false},
+        {"a.jpg", true},  {"A.JPEG", true},     {"scan.Tif", true}, {"x.jp", false},
+        {"x.ti", false},  {"x.cur", true},      {"x.txt", false},   {"noextension", false},
+        {"x.", false},    {"x.jpg.bak", false}, {"x.xcf", false},   {"x.c", false},
+        {"x.webp", true},
     };
     for (const auto& [name, accepted] : cases) {
         EXPECT_EQ(acceptedPictureName(name), accepted) << name;

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <map>
 
 using namespace lumigraf;
 using namespace lumigraf::test;
@@ -97,9 +98,17 @@ TEST(WriterLimits, ProgramBoundsHoldForEveryWriter) {
         {65536, 1, false},     {1, 65536, false},   {16384, 16384, true},
         {16384, 16385, false}, {65500, 4098, true}, {65500, 4099, false},
     };
+    // Formats whose own header cannot hold the program's bounds: WebP stores 14-bit sides.
+    const std::map<std::string, int> formatSides = {{"WEBP", 16383}};
     for (const Codec* codec : allCodecs()) {
         if (!codec->writes() || codec->limits.iconSized) {
             continue;
+        }
+        const auto own = formatSides.find(codec->name);
+        const int side = own == formatSides.end() ? kMaxDimension : own->second;
+        if (own != formatSides.end()) {
+            EXPECT_EQ(codec->limits.maxWidth, side) << codec->name;
+            EXPECT_EQ(codec->limits.maxHeight, side) << codec->name;
         }
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(codec->name) + " " + std::to_string(c.width) + " x " +
@@ -107,7 +116,7 @@ TEST(WriterLimits, ProgramBoundsHoldForEveryWriter) {
             const auto check = [&] {
                 checkWritableSize(codec->limits, codec->name, c.width, c.height, WriteOptions{});
             };
-            if (c.fits) {
+            if (c.fits && c.width <= side && c.height <= side) {
                 EXPECT_NO_THROW(check());
             } else {
                 EXPECT_THROW(check(), Error);

@@ -172,7 +172,9 @@ void TRUN_FORM::buildFormats() {
     m_combo.setObjectName("ComboBox1");
     m_combo.setAccessibleName("File Format ");
     for (const OutputFormatEntry& entry : outputFormats()) {
-        m_combo.addItem(entry.caption);
+        if (entry.inDialog) {
+            m_combo.addItem(entry.caption);
+        }
     }
     m_combo.setCurrentIndex(m_model.formatIndex());
     m_combo.setGeometry(112, 132, 248, 22);

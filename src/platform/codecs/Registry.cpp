@@ -8,6 +8,7 @@ namespace lumigraf {
 
 extern const Codec jpegCodec;
 extern const Codec pngCodec;
+extern const Codec webpCodec;
 extern const Codec bmpCodec;
 extern const Codec gifCodec;
 extern const Codec tiffCodec;
@@ -32,8 +33,9 @@ void Codec::write(const Picture& picture, const WriteOptions& options, Bytes& ou
 
 const std::vector<const Codec*>& allCodecs() {
     static const std::vector<const Codec*> codecs = {
-        &jpegCodec, &pngCodec, &bmpCodec,  &gifCodec, &tiffCodec, &tgaCodec,  &pcxCodec,  &icoCodec,
-        &psdCodec,  &pnmCodec, &wbmpCodec, &jp2Codec, &rawCodec,  &heifCodec, &avifCodec,
+        &jpegCodec, &pngCodec, &webpCodec, &bmpCodec,  &gifCodec, &tiffCodec,
+        &tgaCodec,  &pcxCodec, &icoCodec,  &psdCodec,  &pnmCodec, &wbmpCodec,
+        &jp2Codec,  &rawCodec, &heifCodec, &avifCodec,
     };
     return codecs;
 }
