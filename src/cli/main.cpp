@@ -12,9 +12,9 @@ const std::vector<Command>& allCommands() {
         std::string("Usage: lumigraf-cli convert IN OUT [options]\n"
                     "\n"
                     "Writes the picture IN as OUT, in the format OUT's extension names\n"
-                    "(jpg, png, bmp, gif, tif, webp). Without options the output is lossless\n"
-                    "true colour where the format allows it. A JPEG output keeps the source's\n"
-                    "EXIF data. An animated GIF written as GIF keeps its frames.\n"
+                    "(jpg, png, bmp, gif, tif, webp, avif). Without options the output is\n"
+                    "lossless true colour where the format allows it. A JPEG output keeps the\n"
+                    "source's EXIF data. An animated GIF written as GIF keeps its frames.\n"
                     "\n"
                     "Options:\n") +
         kWriteOptionsHelp;
