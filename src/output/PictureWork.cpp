@@ -145,6 +145,8 @@ bool PictureWorker::prepareBlocks(PreparedPicture& p) {
     if (!edit) {
         return false;
     }
+    // Read: a picture of the list from here on, whatever the layers do with it.
+    p.read = true;
     Picture facts; // the source's metadata, without its pixels
     facts.format = "JPEG";
     facts.exif = edit->exif();
@@ -163,7 +165,6 @@ bool PictureWorker::prepareBlocks(PreparedPicture& p) {
     if (!markBlocks(*edit, m_stack, context)) {
         return false;
     }
-    p.read = true;
     p.sourceOptions = sourceWriteOptions(facts, m_file);
     p.output = Picture();
     p.output.exif = std::move(facts.exif);
