@@ -69,6 +69,9 @@ const std::vector<FileFilter>& addFilesFilters() {
         filter("Camera RAW (*.crw;*.raw)"),
         filter("Photoshop PSD (*.psd)"),
         filter("Portable Pixmap, GrayMap, BitMap (*.pxm)"),
+        // Formats of today's phones and the web, after the program's own list.
+        filter("WebP (*.webp)"),
+        filter("HEIF and AVIF (*.heic;*.heif;*.avif)"),
     };
     return filters;
 }

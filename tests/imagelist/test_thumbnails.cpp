@@ -86,11 +86,13 @@ TEST(PictureKinds, TypeIsTheUpperCasedExtension) {
 
 TEST(PictureKinds, AddFilesFiltersInTheirOrder) {
     const std::vector<FileFilter>& filters = addFilesFilters();
-    ASSERT_EQ(filters.size(), 15u);
+    ASSERT_EQ(filters.size(), 17u);
     EXPECT_EQ(filters[0].patterns.size(), 17u);
     EXPECT_EQ(filters[1].caption, "TIFF Bitmap (*.tif;*.tiff)");
     EXPECT_EQ(filters[1].patterns, (std::vector<std::string>{"*.tif", "*.tiff"}));
     EXPECT_EQ(filters[14].caption, "Portable Pixmap, GrayMap, BitMap (*.pxm)");
+    EXPECT_EQ(filters[15].patterns, (std::vector<std::string>{"*.webp"}));
+    EXPECT_EQ(filters[16].patterns, (std::vector<std::string>{"*.heic", "*.heif", "*.avif"}));
 }
 
 TEST(TextRules, FileManagerOrder) {

@@ -11,6 +11,14 @@
 #include <stdexcept>
 #include <tuple>
 
+// libheif 1.15 drops the reference of an AV1 data packet it made when dav1d refuses
+// the packet: 40 bytes inside the library per damaged AVIF file, which no caller can
+// free. Allocations by dav1d, which we never call ourselves, are left out of the
+// leak check of the tests that read damaged files.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdav1d.so\n";
+}
+
 namespace lumigraf::test {
 
 std::string fixture(const std::string& relative) {
