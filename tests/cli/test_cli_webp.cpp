@@ -59,19 +59,6 @@ bool holdsLossless(const std::string& path) {
     return false;
 }
 
-// Smooth colours, on which lossy compression stays close.
-FastBitmap smoothBitmap(int width, int height) {
-    FastBitmap bitmap(width, height);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            setPixel(bitmap, x, y,
-                     {static_cast<std::uint8_t>(x * 255 / width),
-                      static_cast<std::uint8_t>(y * 255 / height), 90});
-        }
-    }
-    return bitmap;
-}
-
 TEST(CliWebp, BatchWritesWebpThatOtherProgramsRead) {
     if (!haveTool("identify")) {
         GTEST_SKIP() << "ImageMagick is not installed";

@@ -41,6 +41,18 @@ TempDir::~TempDir() {
     std::filesystem::remove_all(m_path, ignored);
 }
 
+FastBitmap smoothBitmap(int width, int height) {
+    FastBitmap bitmap(width, height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            setPixel(bitmap, x, y,
+                     {static_cast<std::uint8_t>(x * 255 / width),
+                      static_cast<std::uint8_t>(y * 255 / height), 128});
+        }
+    }
+    return bitmap;
+}
+
 FastBitmap gradientBitmap(int width, int height) {
     FastBitmap bitmap(width, height);
     for (int y = 0; y < height; ++y) {

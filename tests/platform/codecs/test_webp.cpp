@@ -102,19 +102,6 @@ std::size_t riffEnd(const Bytes& data) {
     return 8 + (data[4] | (data[5] << 8) | (data[6] << 16) | (std::size_t(data[7]) << 24));
 }
 
-// Smooth colours: what lossy compression is made for, so its error stays small.
-FastBitmap smoothBitmap(int width, int height) {
-    FastBitmap bitmap(width, height);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            setPixel(bitmap, x, y,
-                     {static_cast<std::uint8_t>(x * 255 / width),
-                      static_cast<std::uint8_t>(y * 255 / height), 128});
-        }
-    }
-    return bitmap;
-}
-
 TEST(WebpCodec, IsRegisteredByExtensionAndContent) {
     ASSERT_NE(codecForExtension("WEBP"), nullptr);
     EXPECT_TRUE(webp().writes());
