@@ -72,27 +72,6 @@ IndexedFrame indexedFrame(const std::uint8_t* bgra, int width, int height, bool 
     return frame;
 }
 
-void setFirstFrame(const std::uint8_t* bgra, int width, int height, bool transparent,
-                   Picture& picture) {
-    picture.color = FastBitmap(width, height, FastBitmap::Uninitialized{});
-    if (transparent) {
-        picture.alpha.resize(static_cast<std::size_t>(width) * height);
-    }
-    const std::uint8_t* in = bgra;
-    for (int y = 0; y < height; ++y) {
-        std::uint8_t* out = picture.color.row(y);
-        for (int x = 0; x < width; ++x, in += 4, out += 3) {
-            out[0] = in[0];
-            out[1] = in[1];
-            out[2] = in[2];
-            if (transparent) {
-                picture.alpha[static_cast<std::size_t>(y) * width + x] = in[3];
-            }
-        }
-    }
-    picture.bitsPerPixel = transparent ? 32 : 24;
-}
-
 } // namespace
 
 void readAnimation(ByteView data, const WebPDemuxer* demux, Picture& picture) {
@@ -139,7 +118,7 @@ void readAnimation(ByteView data, const WebPDemuxer* demux, Picture& picture) {
             throw Error("damaged WebP data in frame " + std::to_string(picture.frames.size() + 1));
         }
         if (picture.frames.empty()) {
-            setFirstFrame(bgra, width, height, transparent, picture);
+            takeBgra(bgra, width, height, transparent, picture);
         }
         const int duration = std::max(timestamp - previous, 0);
         previous = timestamp;

@@ -79,7 +79,6 @@ void readStill(const WebPDemuxer* demux, int canvasWidth, int canvasHeight, Pict
     }
     const bool transparent = config.input.has_alpha != 0;
 
-    picture.color = FastBitmap(width, height, FastBitmap::Uninitialized{});
     std::vector<std::uint8_t> bgra;
     config.output.is_external_memory = 1;
     if (transparent) {
@@ -89,6 +88,7 @@ void readStill(const WebPDemuxer* demux, int canvasWidth, int canvasHeight, Pict
         config.output.u.RGBA.stride = width * 4;
         config.output.u.RGBA.size = bgra.size();
     } else {
+        picture.color = FastBitmap(width, height, FastBitmap::Uninitialized{});
         config.output.colorspace = MODE_BGR;
         config.output.u.RGBA.rgba = picture.color.bits();
         config.output.u.RGBA.stride = static_cast<int>(picture.color.stride());
@@ -99,23 +99,35 @@ void readStill(const WebPDemuxer* demux, int canvasWidth, int canvasHeight, Pict
         failDecode(decoded);
     }
     if (transparent) {
+        takeBgra(bgra.data(), width, height, true, picture);
+    } else {
+        picture.bitsPerPixel = 24;
+    }
+}
+
+} // namespace
+
+void takeBgra(const std::uint8_t* bgra, int width, int height, bool transparent, Picture& picture) {
+    picture.color = FastBitmap(width, height, FastBitmap::Uninitialized{});
+    picture.alpha.clear();
+    if (transparent) {
         picture.alpha.resize(static_cast<std::size_t>(width) * height);
-        const std::uint8_t* in = bgra.data();
-        std::uint8_t* alpha = picture.alpha.data();
-        for (int y = 0; y < height; ++y) {
-            std::uint8_t* out = picture.color.row(y);
-            for (int x = 0; x < width; ++x, in += 4, out += 3) {
-                out[0] = in[0];
-                out[1] = in[1];
-                out[2] = in[2];
+    }
+    const std::uint8_t* in = bgra;
+    std::uint8_t* alpha = picture.alpha.data();
+    for (int y = 0; y < height; ++y) {
+        std::uint8_t* out = picture.color.row(y);
+        for (int x = 0; x < width; ++x, in += 4, out += 3) {
+            out[0] = in[0];
+            out[1] = in[1];
+            out[2] = in[2];
+            if (transparent) {
                 *alpha++ = in[3];
             }
         }
     }
     picture.bitsPerPixel = transparent ? 32 : 24;
 }
-
-} // namespace
 
 Picture readPicture(ByteView data) {
     if (data.size() < 12 || std::memcmp(data.data(), "RIFF", 4) != 0 ||

@@ -20,6 +20,8 @@ Picture readPicture(ByteView data);
 // The frames of an animated file as the GIF reader gives them (see WebpAnimation.cpp):
 // fills color, alpha, frames, loopCount and the screen of `picture`.
 void readAnimation(ByteView data, const WebPDemuxer* demux, Picture& picture);
+// Sets the picture's colour (and alpha, when transparent) from decoded BGRA rows.
+void takeBgra(const std::uint8_t* bgra, int width, int height, bool transparent, Picture& picture);
 void writePicture(const Picture& picture, const WriteOptions& options, Bytes& out);
 
 // One form: true colour, with the picture's alpha when it has one.
