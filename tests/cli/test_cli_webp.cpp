@@ -72,7 +72,7 @@ TEST(CliWebp, BatchWritesWebpThatOtherProgramsRead) {
                           Case{{"--quality", "30"}, false, 8.0}}) {
         Folder f;
         Picture source;
-        source.color = smoothBitmap(40, 30);
+        source.color = smoothColours(40, 30);
         savePicture(source, f.in("photo.png"), {});
         std::vector<std::string> args{f.design, "--format", "webp", "--to", f.dir.file("out")};
         args.insert(args.end(), c.options.begin(), c.options.end());

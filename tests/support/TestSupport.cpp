@@ -41,7 +41,7 @@ TempDir::~TempDir() {
     std::filesystem::remove_all(m_path, ignored);
 }
 
-FastBitmap smoothBitmap(int width, int height) {
+FastBitmap smoothColours(int width, int height) {
     FastBitmap bitmap(width, height);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {

@@ -31,7 +31,7 @@ private:
 // channel swaps, flipped rows and off-by-one columns.
 FastBitmap gradientBitmap(int width, int height);
 // Smooth colours, red across and green down, on which lossy compression stays close.
-FastBitmap smoothBitmap(int width, int height);
+FastBitmap smoothColours(int width, int height);
 // A picture made only of the given few colours in blocks (exact for palettes).
 FastBitmap blockBitmap(int width, int height, const std::vector<Rgb>& colours, int block = 3);
 

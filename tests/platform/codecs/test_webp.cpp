@@ -139,7 +139,7 @@ TEST(WebpCodec, LosslessRoundTripKeepsEveryPixel) {
 
 TEST(WebpCodec, LossyRoundTripStaysNearAndImprovesWithQuality) {
     Picture picture;
-    picture.color = smoothBitmap(64, 48);
+    picture.color = smoothColours(64, 48);
     struct Case {
         int quality;
         double meanLimit;
