@@ -1,6 +1,6 @@
 #include "BitmapTurns.h"
 
-#include "output/ExifOrientation.h"
+#include "platform/exif/ExifOrientation.h"
 
 #include <cstring>
 

@@ -1,8 +1,8 @@
 #include "PictureSummary.h"
 
 #include "Thumbnail.h"
-#include "output/ExifOrientation.h"
 #include "platform/ImageIO.h"
+#include "platform/exif/ExifOrientation.h"
 
 namespace lumigraf::imagelist {
 

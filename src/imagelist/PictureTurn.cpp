@@ -1,6 +1,5 @@
 #include "PictureTurn.h"
 
-#include "output/ExifOrientation.h"
 #include "output/FormatKeeping.h"
 #include "output/SourceSettings.h"
 #include "platform/AtomicFile.h"
@@ -9,6 +8,7 @@
 #include "platform/codecs/gif/GifAnimation.h"
 #include "platform/codecs/jpeg/JpegTransform.h"
 #include "platform/exif/Exif.h"
+#include "platform/exif/ExifOrientation.h"
 
 #include <cstring>
 #include <new>

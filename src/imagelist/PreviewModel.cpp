@@ -2,9 +2,9 @@
 
 #include "PreviewRules.h"
 #include "Thumbnail.h"
-#include "output/ExifOrientation.h"
 #include "platform/Error.h"
 #include "platform/ImageIO.h"
+#include "platform/exif/ExifOrientation.h"
 #include "platform/resample/Resample.h"
 
 namespace lumigraf::imagelist {

@@ -1,5 +1,5 @@
-#include "output/ExifOrientation.h"
 #include "platform/ImageIO.h"
+#include "platform/exif/ExifOrientation.h"
 #include "support/CliRun.h"
 #include "support/TestSupport.h"
 

@@ -4,13 +4,13 @@
 #include "imagelist/BitmapTurns.h"
 #include "imagelist/PictureTurn.h"
 #include "imagelist/TurnSelected.h"
-#include "output/ExifOrientation.h"
 #include "output/SourceSettings.h"
 #include "platform/AtomicFile.h"
 #include "platform/ImageIO.h"
 #include "platform/codecs/gif/GifAnimation.h"
 #include "platform/codecs/jpeg/JpegTransform.h"
 #include "platform/exif/Exif.h"
+#include "platform/exif/ExifOrientation.h"
 
 #include <array>
 #include <cstdlib>

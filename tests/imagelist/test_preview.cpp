@@ -3,8 +3,8 @@
 #include "imagelist/PreviewModel.h"
 #include "imagelist/PreviewRules.h"
 #include "imagelist/Thumbnail.h"
-#include "output/ExifOrientation.h"
 #include "platform/ImageIO.h"
+#include "platform/exif/ExifOrientation.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

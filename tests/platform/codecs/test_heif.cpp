@@ -1,10 +1,10 @@
-#include "output/ExifOrientation.h"
 #include "output/PictureFiles.h"
 #include "platform/Error.h"
 #include "platform/ImageIO.h"
 #include "platform/Limits.h"
 #include "platform/codecs/heif/HeifSupport.h"
 #include "platform/exif/Exif.h"
+#include "platform/exif/ExifOrientation.h"
 #include "support/CliRun.h"
 #include "support/TestSupport.h"
 

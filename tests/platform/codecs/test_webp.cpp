@@ -1,9 +1,9 @@
-#include "output/ExifOrientation.h"
 #include "platform/Codec.h"
 #include "platform/Error.h"
 #include "platform/ImageIO.h"
 #include "platform/Limits.h"
 #include "platform/codecs/gif/GifAnimation.h"
+#include "platform/exif/ExifOrientation.h"
 #include "support/TestSupport.h"
 
 #include <cstring>

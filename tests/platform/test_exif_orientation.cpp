@@ -1,4 +1,4 @@
-#include "output/ExifOrientation.h"
+#include "platform/exif/ExifOrientation.h"
 #include "platform/ImageIO.h"
 #include "support/TestSupport.h"
 
