@@ -37,8 +37,9 @@ bool isTemplatePath(const std::string& path) {
 LayerStack loadDesignFile(const std::string& path, LayerFiles files) {
     LayerStack stack;
     if (isTemplatePath(path)) {
-        // Paths are moved into this copy's folder only for a stack that will be drawn.
-        stack = readTemplateFile(path, files == LayerFiles::Load
+        // Paths are moved into this copy's folder for a stack that will be drawn, so a
+        // template made by a copy installed elsewhere finds this copy's own files.
+        stack = readTemplateFile(path, files != LayerFiles::Leave
                                            ? std::optional<std::string>(appFolder())
                                            : std::nullopt);
     } else {
