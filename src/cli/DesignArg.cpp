@@ -5,15 +5,31 @@
 
 namespace lumigraf::cli {
 
-LayerStack loadDesignArg(const std::string& path, LayerFiles files) {
+namespace {
+
+// A file that is no template is refused with the file named, as every other error is.
+template <typename Load> LayerStack namingTheFile(const std::string& path, Load load) {
     try {
-        return loadDesignFile(path, files);
+        return load();
     } catch (const Error& e) {
         if (e.what() == kNotATemplate) {
             throw fileError(path, std::string(kNotATemplate));
         }
         throw;
     }
+}
+
+} // namespace
+
+LayerStack loadDesignArg(const std::string& path, LayerFiles files) {
+    return namingTheFile(path, [&] { return loadDesignFile(path, files); });
+}
+
+LayerStack loadDesignArgAsStored(const std::string& path, std::vector<std::string>& outOfRange) {
+    if (!isTemplatePath(path)) {
+        return loadDesignArg(path, LayerFiles::Leave);
+    }
+    return namingTheFile(path, [&] { return readTemplateFile(path, std::nullopt, &outOfRange); });
 }
 
 } // namespace lumigraf::cli

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace lumigraf {
 
@@ -26,5 +27,9 @@ void checkFlagValue(std::uint8_t value, const std::string& layer, const std::str
 // Every field of the record, in the layout's order; the first refusal is thrown.
 void validateRecord(const RecordLayout& layout, std::span<const std::uint8_t> record,
                     const std::string& layer);
+// The same check, every refusal in the layout's order; empty for a sound record.
+std::vector<std::string> recordRefusals(const RecordLayout& layout,
+                                        std::span<const std::uint8_t> record,
+                                        const std::string& layer);
 
 } // namespace lumigraf
