@@ -112,7 +112,8 @@ int main(int argc, char** argv) {
         CloseQuestion answer(sure);
         TRUN_FORM form(state, list, settings);
         form.attachSure(&sure);
-        form.setLayerStack(&stack);
+        const StackDesign design(stack);
+        form.setDesignSource(&design);
         form.openUrl = [](const QUrl&) {};
         OutputDialogModel& model = form.model();
         model.setFormatIndex(static_cast<int>(OutputFormat::Jpeg));

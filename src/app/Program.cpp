@@ -34,7 +34,7 @@ Program::Program()
     m_editor->attachSure(m_sure.get());
     m_output = std::make_unique<TRUN_FORM>(m_state, m_imageList->pane().list(), Settings());
     m_output->attachSure(m_sure.get());
-    m_output->setLayerStack(&m_editor->model().layerStack());
+    m_output->setDesignSource(&m_editor->model());
     // Pictures overwritten after "Yes to all": the preview reloads the current one.
     QObject::connect(m_output.get(), &TRUN_FORM::listRefreshed, [this] {
         imagelist::ImageListPane& pane = m_imageList->pane();

@@ -5,7 +5,7 @@
 #include "layers/Layer.h"
 #include "platform/Error.h"
 #include "platform/ImageIO.h"
-#include "platform/exif/Exif.h"
+#include "platform/exif/ExifOrientation.h"
 #include "platform/text/FontEngine.h"
 
 #include <algorithm>
@@ -56,24 +56,26 @@ int runRender(const std::vector<std::string>& args) {
     try {
         const LayerStack stack = loadDesignArg(designPath, LayerFiles::Require);
         const Picture picture = loadPicture(input);
+        const int orientation = displayOrientation(picture);
+        const std::string extension = lowerExtension(input);
 
-        RenderContext context;
-        context.draft = draft;
-        context.cropActive = !preview; // the editor's preview is never cropped
-        context.picture.fileName = std::filesystem::path(input).filename().string();
-        context.picture.sizeText =
-            std::to_string(picture.width()) + " x " + std::to_string(picture.height());
-        context.picture.exif = ReadExifRecord(input, picture);
-
-        FastBitmap bitmap = composingBitmap(picture, lowerExtension(input));
+        // The picture as a batch run marks it, or as the editor shows it.
+        ComposeSettings settings;
+        settings.draft = draft;
+        settings.picture = pictureFacts(input, picture, orientation);
+        FastBitmap bitmap;
         if (preview) {
-            const PreviewSize size = previewSize(bitmap.width(), bitmap.height());
-            bitmap = previewBitmap(bitmap, size);
-            context.scaleX = size.scaleX;
-            context.scaleY = size.scaleY;
+            EditingPicture editing = editingPicture(picture, extension, true);
+            bitmap = std::move(editing.bitmap);
+            settings.purpose = ComposeFor::Preview;
+            settings.scaleX = editing.size.scaleX;
+            settings.scaleY = editing.size.scaleY;
+        } else {
+            bitmap = composingBitmap(picture, extension);
+            settings.orientation = orientation;
         }
         Picture result;
-        result.color = ApplyStack(stack, std::move(bitmap), context);
+        result.color = composePicture(stack, std::move(bitmap), settings);
         if (result.color.empty()) {
             throw Error("the design leaves no picture (a crop or resize to nothing)");
         }

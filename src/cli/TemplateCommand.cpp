@@ -15,9 +15,16 @@ int dump(const std::vector<std::string>& words) {
     if (words.size() != 1) {
         throw UsageError("template dump takes one template file");
     }
-    // Fields only: the dump shows what the file holds, not what its pictures are.
-    const LayerStack stack = loadDesignArg(words[0], LayerFiles::Leave);
+    const std::string& path = words[0];
+    // Fields only: the dump shows what the file holds, not what its pictures are. A
+    // template holding values the editor's controls do not allow is shown whole, each
+    // such value named, since the dump is how a person finds out what it holds.
+    std::vector<std::string> outOfRange;
+    const LayerStack stack = loadDesignArgAsStored(path, outOfRange);
     std::cout << designJson(stack, DesignPaths::AsStored);
+    for (const std::string& value : outOfRange) {
+        std::cerr << "lumigraf-cli: " << path << ": " << value << " (outside the editor's range)\n";
+    }
     return kSuccess;
 }
 
@@ -38,6 +45,10 @@ int build(const std::vector<std::string>& words) {
         checkTemplateCanHold(stack);
     } catch (const Error& e) {
         throw fileError(design, e.what());
+    }
+    // What the template would leave out would change the pixels a run of it makes.
+    if (const std::vector<std::string> losses = templateLosses(stack); !losses.empty()) {
+        throw fileError(design, losses.front());
     }
     saveTemplate(stack, output);
     return kSuccess;

@@ -33,34 +33,40 @@ void setCentreOfLayer(TLayer& layer, Centre centre) {
     }
 }
 
-} // namespace
-
-std::optional<Centre> EditorModel::AnchorObserver::anchorCentre(const TLayer& layer,
-                                                                int pictureWidth, int pictureHeight,
-                                                                int width, int height) {
-    const TLayerKind kind = layer.Kind;
-    if (!placesWatermark(kind)) {
-        return std::nullopt;
+void setAnchorOfLayer(TLayer& layer, TAnchor anchor) {
+    if (layer.Kind == lkText) {
+        static_cast<TTextLayer&>(layer).Anchor = anchor;
+    } else {
+        static_cast<TImageLayer&>(layer).Anchor = anchor;
     }
-    (kind == lkText ? m_model.m_lastTextSize : m_model.m_lastImageSize) = {width, height};
-    const TAnchor anchor = m_model.anchorOf(kind);
-    if (anchor == anNone || pictureWidth <= 0 || pictureHeight <= 0) {
-        return std::nullopt;
-    }
-    // The anchor belongs to the panel: it moves the panel's centre and the selected
-    // layer's, and every other layer keeps its own.
-    m_model.writeCentre(kind,
-                        lumigraf::anchorCentre(anchor, pictureWidth, pictureHeight, width, height));
-    if (&layer == m_model.selectedLayerOf(kind) || &layer == m_model.m_pendingLayer) {
-        return m_model.centreOf(kind);
-    }
-    return std::nullopt;
 }
 
+double marginOfLayer(const TLayer& layer) {
+    return layer.Kind == lkText ? static_cast<const TTextLayer&>(layer).Margin
+                                : static_cast<const TImageLayer&>(layer).Margin;
+}
+
+} // namespace
+
 void EditorModel::AnchorObserver::watermarkDrawn(const TLayer& layer, const WatermarkSize& size) {
-    if (placesWatermark(layer.Kind)) {
-        (layer.Kind == lkText ? m_model.m_lastTextSize : m_model.m_lastImageSize) = {size.width,
-                                                                                     size.height};
+    const TLayerKind kind = layer.Kind;
+    if (!placesWatermark(kind)) {
+        return;
+    }
+    (kind == lkText ? m_model.m_lastTextSize : m_model.m_lastImageSize) = {size.width, size.height};
+    if (!size.anchoredCentre) {
+        return;
+    }
+    const auto drawn = std::find_if(m_design.begin(), m_design.end(),
+                                    [&](const auto& entry) { return entry.get() == &layer; });
+    const auto index = static_cast<std::size_t>(drawn - m_design.begin());
+    if (index >= m_stackSize) {
+        // The open panel's layer: its centre is the panel's.
+        m_model.writeCentre(kind, *size.anchoredCentre);
+    } else if (static_cast<int>(index) == m_model.m_selectedRow) {
+        m_model.writeCentre(kind, *size.anchoredCentre);
+    } else if (index < m_model.m_stack.size()) {
+        setCentreOfLayer(*m_model.m_stack[index], *size.anchoredCentre);
     }
 }
 
@@ -100,7 +106,10 @@ void EditorModel::dragWatermark(TLayerKind kind, double dx, double dy) {
         return;
     }
     anchorOf(kind) = anNone;
-    const TLayer* selected = selectedLayerOf(kind);
+    TLayer* selected = selectedLayerOf(kind);
+    if (selected) {
+        setAnchorOfLayer(*selected, anNone); // a design's own anchor gives way too
+    }
     const Centre from = selected ? centreOfLayer(*selected) : centreOf(kind);
     writeCentre(kind, {from.x + dx, from.y + dy});
     RenderPreview();
@@ -111,10 +120,12 @@ void EditorModel::chooseAnchor(TLayerKind kind, TAnchor anchor) {
         return;
     }
     const BitmapSize size = kind == lkText ? m_lastTextSize : m_lastImageSize;
+    const TLayer* selected = selectedLayerOf(kind);
+    const double margin = selected ? marginOfLayer(*selected) : 0.0;
     {
         const FlagGuard suspended = suspendRender();
         setPanelCenter(kind, lumigraf::anchorCentre(anchor, m_result.width, m_result.height,
-                                                    size.width, size.height));
+                                                    size.width, size.height, margin));
     }
     if (anchor != anchorOf(kind)) {
         anchorOf(kind) = anchor;

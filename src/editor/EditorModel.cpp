@@ -6,7 +6,6 @@
 #include "layers/Composition.h"
 #include "layers/ImageLayer.h"
 #include "layers/TextLayer.h"
-#include "output/ExifOrientation.h"
 #include "platform/ImageIO.h"
 
 #include <algorithm>
@@ -53,26 +52,20 @@ bool EditorModel::LoadCurrentPicture() {
     if (extension.empty()) {
         return true;
     }
-    FastBitmap source;
-    PreviewSize size;
+    EditingPicture editing;
     int depth = 0;
     try {
         Picture picture = loadPicture(path);
-        // Shown as the camera meant it, as the batch run writes it.
-        orientPicture(picture);
         depth = imagelist::bitDepthOf(picture, extension);
-        FastBitmap full = composingBitmap(picture, "." + extension);
-        size = {full.width(), full.height(), 1.0, 1.0};
-        if (!m_program.BatchRunning && m_oversize && m_oversize()) {
-            size = previewSize(full.width(), full.height());
-        }
-        source = previewBitmap(full, size);
+        // Shown as the camera meant it, as the batch run writes it.
+        const bool reduce = !m_program.BatchRunning && m_oversize && m_oversize();
+        editing = editingPicture(std::move(picture), "." + extension, reduce);
     } catch (const std::exception&) {
         return false;
     }
-    m_source = std::move(source);
-    m_scaleX = size.scaleX;
-    m_scaleY = size.scaleY;
+    m_source = std::move(editing.bitmap);
+    m_scaleX = editing.size.scaleX;
+    m_scaleY = editing.size.scaleY;
     m_result = {m_source.width(), m_source.height()};
     m_originalSize = {static_cast<int>(roundEven(m_source.width() / m_scaleX)),
                       static_cast<int>(roundEven(m_source.height() / m_scaleY))};
@@ -90,77 +83,129 @@ bool EditorModel::LoadCurrentPicture() {
     return true;
 }
 
+LayerStack EditorModel::design() const {
+    LayerStack design = cloneStack(m_stack);
+    // One anchor per panel, shared by the layers of its kind: it places the one
+    // selected in the layer list.
+    if (m_selectedRow >= 0 && m_selectedRow < static_cast<int>(design.size())) {
+        TLayer& selected = *design[static_cast<std::size_t>(m_selectedRow)];
+        if (selected.Kind == lkText && m_textAnchor != anNone) {
+            static_cast<TTextLayer&>(selected).Anchor = m_textAnchor;
+        } else if (selected.Kind == lkImage && m_imageAnchor != anNone) {
+            static_cast<TImageLayer&>(selected).Anchor = m_imageAnchor;
+        }
+    }
+    // The resize panel is where the output size lives, for every resize layer.
+    if (m_resizeChoice) {
+        for (auto& layer : design) {
+            if (layer->Kind == lkResize) {
+                static_cast<TResizeLayer&>(*layer).followPanel(*m_resizeChoice);
+            }
+        }
+    }
+    return design;
+}
+
+void EditorModel::openDesign(LayerStack design) {
+    m_stack = std::move(design);
+    m_selectedRow = -1;
+    const FlagGuard suspended = suspendRender();
+    std::array<bool, kTabCount> seen{};
+    for (const auto& layer : m_stack) {
+        const auto kind = static_cast<std::size_t>(layer->Kind);
+        if (kind >= seen.size() || seen[kind]) {
+            continue;
+        }
+        seen[kind] = true;
+        if (LayerPanel* panel = m_panels[kind]) {
+            panel->designOpened(*layer);
+        }
+    }
+    const bool ownAnchors = std::any_of(m_stack.begin(), m_stack.end(), [](const auto& layer) {
+        return (layer->Kind == lkText && static_cast<const TTextLayer&>(*layer).Anchor != anNone) ||
+               (layer->Kind == lkImage && static_cast<const TImageLayer&>(*layer).Anchor != anNone);
+    });
+    if (ownAnchors) {
+        m_textAnchor = anNone;
+        m_imageAnchor = anNone;
+    }
+}
+
 void EditorModel::RenderPreview() {
     if (m_renderSuspended || m_source.empty()) {
         return;
     }
-    AnchorObserver observer(*this);
-    RenderContext context;
-    context.scaleX = m_scaleX;
-    context.scaleY = m_scaleY;
-    context.draft = m_program.LeftButtonDown;
-    context.cropActive = m_program.BatchRunning; // the preview is never cropped
-    context.picture = m_facts;
-    context.resizePanel = m_resizeChoice;
-    context.observer = &observer;
-
-    const BitmapSize previous = m_result;
-    try {
-        FastBitmap work = ApplyStack(m_stack, m_source, context);
-        m_result = {work.width(), work.height()};
-        if (!m_program.BatchRunning) {
-            drawPendingPanel(work, context);
+    LayerStack design = this->design();
+    const std::size_t stackSize = design.size();
+    if (!m_program.BatchRunning) {
+        if (std::unique_ptr<TLayer> pending = pendingLayer()) {
+            design.push_back(std::move(pending));
         }
-        m_work = std::move(work);
-    } catch (...) {
-        m_result = previous;
-        throw;
+    }
+    AnchorObserver observer(*this, design, stackSize);
+    ComposeSettings settings;
+    settings.purpose = m_program.BatchRunning ? ComposeFor::Output : ComposeFor::Preview;
+    settings.scaleX = m_scaleX;
+    settings.scaleY = m_scaleY;
+    settings.draft = m_program.LeftButtonDown;
+    settings.picture = m_facts;
+    settings.observer = &observer;
+
+    FastBitmap work = composePicture(design, m_source, settings);
+    m_result = {work.width(), work.height()};
+    m_work = std::move(work);
+    if (!m_program.BatchRunning) {
+        updateCropRect();
     }
     if (repaintCanvas) {
         repaintCanvas();
     }
 }
 
-// What the open panel would add, drawn when its kind has no layer yet. The crop
-// panel cuts nothing: it only moves the overlay.
-void EditorModel::drawPendingPanel(FastBitmap& work, const RenderContext& context) {
+// What the open panel would add, drawn after the stack when its kind has no layer
+// yet. The crop panel adds nothing: it only moves the overlay.
+std::unique_ptr<TLayer> EditorModel::pendingLayer() const {
     const auto open = std::find(m_panelActive.begin(), m_panelActive.end(), true);
     if (open == m_panelActive.end()) {
-        return;
+        return nullptr;
     }
     const auto kind = static_cast<TLayerKind>(open - m_panelActive.begin());
-    if (kind == lkCrop) {
-        // The overlay follows the panel, which shows a selected crop layer's values.
-        if (const std::unique_ptr<TLayer> crop = panelLayer(kind)) {
-            const TCropSettings& s = static_cast<const TCropLayer&>(*crop).Settings;
-            const canvas::CropPanelValues values =
-                s.PercentMode
-                    ? canvas::CropPanelValues{canvas::CropUnits::Percent, s.LeftPercent,
-                                              s.TopPercent, s.RightPercent, s.BottomPercent}
-                    : canvas::CropPanelValues{canvas::CropUnits::Pixels, double(s.LeftPixel),
-                                              double(s.TopPixel), double(s.RightPixel),
-                                              double(s.BottomPixel)};
-            m_cropRect = canvas::CropRect(values, QSize(m_result.width, m_result.height),
-                                          {m_scaleX, m_scaleY});
-        }
-        return;
+    if (kind == lkCrop || LayerCounts()[kind] > 0) {
+        return nullptr;
     }
-    if (LayerCounts()[kind] > 0) {
-        return;
-    }
-    const std::unique_ptr<TLayer> layer = panelLayer(kind);
+    std::unique_ptr<TLayer> layer = panelLayer(kind);
     if (!layer || (kind == lkText && !hasText(*layer))) {
+        return nullptr;
+    }
+    // It is placed and sized as the panel stands, as design() does for committed layers.
+    if (kind == lkText) {
+        static_cast<TTextLayer&>(*layer).Anchor = m_textAnchor;
+    } else if (kind == lkImage) {
+        static_cast<TImageLayer&>(*layer).Anchor = m_imageAnchor;
+    } else if (kind == lkResize && m_resizeChoice) {
+        static_cast<TResizeLayer&>(*layer).followPanel(*m_resizeChoice);
+    }
+    return layer;
+}
+
+// The overlay follows the crop panel, which shows a selected crop layer's values.
+void EditorModel::updateCropRect() {
+    if (!m_panelActive[lkCrop]) {
         return;
     }
-    m_pendingLayer = layer.get();
-    try {
-        work = layer->Apply(std::move(work), context);
-    } catch (...) {
-        m_pendingLayer = nullptr;
-        throw;
+    const std::unique_ptr<TLayer> crop = panelLayer(lkCrop);
+    if (!crop) {
+        return;
     }
-    m_pendingLayer = nullptr;
-    m_result = {work.width(), work.height()};
+    const TCropSettings& s = static_cast<const TCropLayer&>(*crop).Settings;
+    const canvas::CropPanelValues values =
+        s.PercentMode ? canvas::CropPanelValues{canvas::CropUnits::Percent, s.LeftPercent,
+                                                s.TopPercent, s.RightPercent, s.BottomPercent}
+                      : canvas::CropPanelValues{canvas::CropUnits::Pixels, double(s.LeftPixel),
+                                                double(s.TopPixel), double(s.RightPixel),
+                                                double(s.BottomPixel)};
+    m_cropRect =
+        canvas::CropRect(values, QSize(m_result.width, m_result.height), {m_scaleX, m_scaleY});
 }
 
 std::unique_ptr<TLayer> EditorModel::panelLayer(TLayerKind kind) const {
@@ -203,11 +248,7 @@ void EditorModel::selectRow(int row) {
 }
 
 BitmapSize EditorModel::measureText(const TTextLayer& layer) {
-    RenderContext context;
-    context.scaleX = m_scaleX;
-    context.scaleY = m_scaleY;
-    context.picture = m_facts;
-    const WatermarkSize size = layer.Measure(context);
+    const WatermarkSize size = layer.Measure(m_facts, m_scaleX, m_scaleY);
     if (size.width > 0 && size.height > 0) {
         m_lastTextSize = {size.width, size.height};
     }

@@ -11,6 +11,7 @@
 #include "layers/Layer.h"
 #include "layers/SimpleLayers.h"
 #include "layers/TextLayer.h"
+#include "output/DesignSource.h"
 #include "platform/FastBitmap.h"
 
 #include <array>
@@ -48,7 +49,7 @@ struct Activation {
 // widget. The window draws the tabs, panels and canvas from it and forwards their
 // events to it; the panels plug in through LayerPanel. Everything runs on the GUI
 // thread.
-class EditorModel {
+class EditorModel : public DesignSource {
 public:
     static constexpr int kTabLockMilliseconds = 678;
     // The centre a position box accepts, as fractions of the picture.
@@ -91,7 +92,12 @@ public:
     int colourDepthCode() const { return m_colourDepthCode; }
 
     // --- Composing --------------------------------------------------------------------
-    // Composes WorkBitmap afresh from SourcePicture: the stack, then the open panel's
+    // The stack as the panels apply it, which is what a run writes and a saved design
+    // holds: the text and image panels' anchors on the selected layer of their kind
+    // (one anchor per panel, shared by the layers of its kind), the resize panel's size
+    // on every resize layer.
+    LayerStack design() const override;
+    // Composes WorkBitmap afresh from SourcePicture: design(), then the open panel's
     // uncommitted layer when its kind has none yet (never during a batch run), then
     // repaints the canvas. Does nothing while RenderSuspended is set or no picture is
     // loaded. Throws Error when a layer cannot draw; WorkBitmap then stays as it was.
@@ -113,6 +119,10 @@ public:
     FlagGuard suspendRender() { return FlagGuard(m_renderSuspended); }
 
     // --- The layer stack --------------------------------------------------------------
+    // An opened template or design replaces the stack. The panels whose values its
+    // layers follow take them from the design (the resize panel its size), and when a
+    // layer of the design is anchored of its own, the panels' anchors give way.
+    void openDesign(LayerStack design);
     LayerStack& layerStack() { return m_stack; }
     const LayerStack& layerStack() const { return m_stack; }
     // Layers of each kind in the stack (text, image, frame, crop, resize, rename).
@@ -224,7 +234,8 @@ private:
     // Makes `index` the only selected picture, loads and renders it.
     void showPicture(int index);
     std::unique_ptr<TLayer> panelLayer(TLayerKind kind) const;
-    void drawPendingPanel(FastBitmap& work, const RenderContext& context);
+    std::unique_ptr<TLayer> pendingLayer() const;
+    void updateCropRect();
     TAnchor& anchorOf(TLayerKind kind);
     Centre& centreOf(TLayerKind kind);
     void writeCentre(TLayerKind kind, Centre centre);
@@ -247,7 +258,6 @@ private:
     int m_colourDepth = 0;
     int m_colourDepthCode = 0;
     canvas::RectEdges m_cropRect;
-    const TLayer* m_pendingLayer = nullptr; // the panel's layer while it draws
 
     TLayerKind m_currentTab = lkText;
     std::array<bool, kTabCount> m_panelActive{true, false, false, false, false, false};

@@ -31,6 +31,10 @@ public:
     // so that its controls edit that layer in place. Renders are suspended meanwhile,
     // so control writes start none.
     virtual void loadLayer(const TLayer& layer) { (void)layer; }
+    // A design was opened, holding this layer of the panel's kind (the first): a panel
+    // that the layers of its kind follow takes the layer's values. Renders are
+    // suspended meanwhile.
+    virtual void designOpened(const TLayer& layer) { (void)layer; }
 };
 
 } // namespace lumigraf::editor

@@ -1,38 +1,77 @@
 #include "Anchor.h"
 
+#include <algorithm>
+#include <array>
+
 namespace lumigraf {
 
-Centre anchorCentre(TAnchor anchor, int width, int height, int w, int h) {
-    Centre centre;
+namespace {
+
+constexpr std::array<std::string_view, 9> kAnchorNames = {
+    "Center", "Up", "RightUp", "Right", "RightDown", "Down", "LeftDown", "Left", "LeftUp"};
+
+// Where a side of `length` pixels puts its centre between two edges `size` apart:
+// -1 at the near edge, 0 in the middle, 1 at the far edge.
+double along(int side, double size, double length, double margin) {
+    if (side < 0) {
+        return (margin + length / 2.0) / size;
+    }
+    if (side > 0) {
+        return (size - margin - length / 2.0) / size;
+    }
+    return 0.5;
+}
+
+} // namespace
+
+Centre anchorCentre(TAnchor anchor, int width, int height, int w, int h, double margin) {
+    int horizontal = 0;
+    int vertical = 0;
     switch (anchor) {
     case anLeftUp:
     case anLeft:
     case anLeftDown:
-        centre.x = (w / 2.0) / width;
+        horizontal = -1;
         break;
     case anRightUp:
     case anRight:
     case anRightDown:
-        centre.x = (width - w / 2.0) / width;
+        horizontal = 1;
         break;
     default:
-        centre.x = 0.5;
+        break;
     }
     switch (anchor) {
     case anLeftUp:
     case anUp:
     case anRightUp:
-        centre.y = (h / 2.0) / height;
+        vertical = -1;
         break;
     case anLeftDown:
     case anDown:
     case anRightDown:
-        centre.y = (height - h / 2.0) / height;
+        vertical = 1;
         break;
     default:
-        centre.y = 0.5;
+        break;
     }
-    return centre;
+    const double pixels = margin * std::min(width, height);
+    return {along(horizontal, width, w, pixels), along(vertical, height, h, pixels)};
+}
+
+std::string_view anchorName(TAnchor anchor) {
+    if (anchor < anCenter || anchor > anLeftUp) {
+        return {};
+    }
+    return kAnchorNames[static_cast<std::size_t>(anchor)];
+}
+
+std::optional<TAnchor> anchorNamed(std::string_view name) {
+    const auto found = std::find(kAnchorNames.begin(), kAnchorNames.end(), name);
+    if (found == kAnchorNames.end()) {
+        return std::nullopt;
+    }
+    return static_cast<TAnchor>(found - kAnchorNames.begin());
 }
 
 } // namespace lumigraf

@@ -1,6 +1,9 @@
 #include "Composition.h"
 
 #include "Rounding.h"
+#include "platform/PathText.h"
+#include "platform/exif/Exif.h"
+#include "platform/exif/ExifOrientation.h"
 
 namespace lumigraf {
 
@@ -54,6 +57,48 @@ FastBitmap previewBitmap(const FastBitmap& full, const PreviewSize& size) {
     FastBitmap reduced(size.width, size.height, FastBitmap::Uninitialized{});
     full.resampleTo(reduced);
     return reduced;
+}
+
+EditingPicture editingPicture(Picture picture, const std::string& extension, bool reduce) {
+    orientPicture(picture);
+    const FastBitmap full = composingBitmap(picture, extension);
+    EditingPicture editing;
+    editing.size = {full.width(), full.height(), 1.0, 1.0};
+    if (reduce) {
+        editing.size = previewSize(full.width(), full.height());
+    }
+    editing.bitmap = previewBitmap(full, editing.size);
+    return editing;
+}
+
+PictureFacts pictureFacts(const std::string& path, const Picture& metadata, int shownWidth,
+                          int shownHeight) {
+    PictureFacts facts;
+    facts.fileName = fileNameOf(path);
+    facts.sizeText = std::to_string(shownWidth) + " x " + std::to_string(shownHeight);
+    facts.exif = ReadExifRecord(path, metadata);
+    facts.exif.Width = shownWidth;
+    facts.exif.Height = shownHeight;
+    return facts;
+}
+
+PictureFacts pictureFacts(const std::string& path, const Picture& picture, int orientation) {
+    const bool transposed = orientation >= 5 && orientation <= 8;
+    return pictureFacts(path, picture, transposed ? picture.height() : picture.width(),
+                        transposed ? picture.width() : picture.height());
+}
+
+FastBitmap composePicture(const LayerStack& design, FastBitmap source,
+                          const ComposeSettings& settings) {
+    RenderContext context;
+    context.scaleX = settings.scaleX;
+    context.scaleY = settings.scaleY;
+    context.draft = settings.draft;
+    context.cropActive = settings.purpose == ComposeFor::Output;
+    context.picture = settings.picture;
+    context.observer = settings.observer;
+    context.areaSource = settings.areaSource;
+    return ApplyStack(design, orientedBitmap(std::move(source), settings.orientation), context);
 }
 
 } // namespace lumigraf

@@ -12,7 +12,9 @@ namespace lumigraf {
 // "kind" is one of text, image, frame, crop, resize, rename. The other keys are the
 // names of the layer's fields: its settings record's fields, its strings (Lines,
 // FontName, FileName, TextureFile, PatternFile, NamePattern, ExtensionPattern), for a
-// resize layer WidthPercent and HeightPercent (percentage mode), and Enabled. A key
+// text or image layer Anchor ("Center", "Up", "RightUp", ... "LeftUp") and Margin
+// (0..0.5 of the picture's shorter side), for a resize layer WidthPercent and
+// HeightPercent (percentage mode), and Enabled. A key
 // left out keeps a new layer's value. Flags take true or false (or 0 and 1), colours
 // an integer with red in the low byte or "#RRGGBB". "padding" maps the offset of a
 // run of padding bytes in the record to its bytes, when they are not all zero.

@@ -268,6 +268,32 @@ const RecordField* fieldNamed(const RecordLayout& layout, const std::string& nam
     return nullptr;
 }
 
+TAnchor anchorValue(const LayerReader& in, const std::string& key, const QJsonValue& value) {
+    const std::optional<TAnchor> anchor =
+        value.isString() ? anchorNamed(value.toString().toStdString()) : std::nullopt;
+    if (!anchor) {
+        std::string names;
+        for (int a = anCenter; a <= anLeftUp; ++a) {
+            names += (names.empty() ? "" : ", ") + std::string(anchorName(TAnchor(a)));
+        }
+        in.refuse(key, "must be one of " + names, value);
+    }
+    return *anchor;
+}
+
+// "Anchor" and "Margin" of a text or image layer. Returns whether key was one.
+bool readPlacement(const LayerReader& in, TAnchor& anchor, double& margin, const std::string& key,
+                   const QJsonValue& value) {
+    if (key == "Anchor") {
+        anchor = anchorValue(in, key, value);
+    } else if (key == "Margin") {
+        margin = in.number(key, value, 0, kMaxAnchorMargin);
+    } else {
+        return false;
+    }
+    return true;
+}
+
 // The keys that are the layer's own strings and extras. Returns whether key was one.
 bool readExtra(const LayerReader& in, TLayer& layer, const std::string& key,
                const QJsonValue& value, const std::string& folder) {
@@ -277,11 +303,11 @@ bool readExtra(const LayerReader& in, TLayer& layer, const std::string& key,
         } else if (key == "FontName") {
             text->FontName = in.string(key, value);
         } else {
-            return false;
+            return readPlacement(in, text->Anchor, text->Margin, key, value);
         }
     } else if (auto* image = dynamic_cast<TImageLayer*>(&layer)) {
         if (key != "FileName") {
-            return false;
+            return readPlacement(in, image->Anchor, image->Margin, key, value);
         }
         image->FileName = in.path(key, value, folder);
     } else if (auto* frame = dynamic_cast<TFrameLayer*>(&layer)) {

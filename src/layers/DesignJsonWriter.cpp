@@ -127,6 +127,21 @@ std::string layerJson(const TLayer& layer) {
     for (const RecordField& field : layout->fields) {
         out.add(field.name, fieldJson(field, record));
     }
+    // A layer's anchor and margin only where it has them, so that designs without them
+    // (every template) read as before.
+    const auto placement = [&out](TAnchor anchor, double margin) {
+        if (anchor != anNone) {
+            out.add("Anchor", quoted(std::string(anchorName(anchor))));
+        }
+        if (margin != 0) {
+            out.add("Margin", numberJson(margin));
+        }
+    };
+    if (const auto* text = dynamic_cast<const TTextLayer*>(&layer)) {
+        placement(text->Anchor, text->Margin);
+    } else if (const auto* image = dynamic_cast<const TImageLayer*>(&layer)) {
+        placement(image->Anchor, image->Margin);
+    }
     if (const auto* resize = dynamic_cast<const TResizeLayer*>(&layer)) {
         if (resize->WidthPercent) {
             out.add("WidthPercent", numberJson(*resize->WidthPercent));

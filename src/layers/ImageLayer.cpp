@@ -74,7 +74,7 @@ FastBitmap TImageLayer::Apply(FastBitmap target, const RenderContext& context) c
     const double scaleY = context.scaleY;
     const TImageSettings& settings = Settings;
 
-    // The size the editor's anchor is worked out with.
+    // The size an anchor is worked out with.
     long long ew;
     long long eh;
     if (settings.AutoResize) {
@@ -84,13 +84,12 @@ FastBitmap TImageLayer::Apply(FastBitmap target, const RenderContext& context) c
         ew = roundEven(original.width() * settings.WidthPercent / 100.0 * scaleX);
         eh = roundEven(original.height() * settings.HeightPercent / 100.0 * scaleY);
     }
-    Centre centre{settings.CenterX, settings.CenterY};
-    if (context.observer) {
-        if (auto anchored = context.observer->anchorCentre(
-                *this, width, target.height(), static_cast<int>(ew), static_cast<int>(eh))) {
-            centre = *anchored;
-        }
+    std::optional<Centre> anchored;
+    if (Anchor != anNone) {
+        anchored = anchorCentre(Anchor, width, target.height(), static_cast<int>(ew),
+                                static_cast<int>(eh), Margin);
     }
+    const Centre centre = anchored.value_or(Centre{settings.CenterX, settings.CenterY});
 
     // A reduced preview gets the picture reduced alike, by the plain stretch.
     FastBitmap scaledPicture;
@@ -148,8 +147,8 @@ FastBitmap TImageLayer::Apply(FastBitmap target, const RenderContext& context) c
         // A tiled watermark reports the size of one tile.
         const int reportedWidth = drawing.tile ? drawnWidth : cw;
         const int reportedHeight = drawing.tile ? drawnHeight : ch;
-        context.observer->watermarkDrawn(*this,
-                                         WatermarkSize{0, 0, 0, reportedWidth, reportedHeight});
+        context.observer->watermarkDrawn(
+            *this, WatermarkSize{0, 0, 0, reportedWidth, reportedHeight, anchored});
     }
     return target;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Anchor.h"
 #include "Layer.h"
 
 #include <memory>
@@ -36,6 +37,10 @@ public:
 
     std::string FileName;
     TImageSettings Settings;
+    // As a text layer's: flush with an edge or corner of each picture, by the
+    // watermark's size there, Margin away from it. Not part of the record.
+    TAnchor Anchor = anNone;
+    double Margin = 0;
 
 private:
     std::shared_ptr<const WatermarkPlanes> m_planes;

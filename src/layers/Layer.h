@@ -13,16 +13,6 @@
 
 namespace lumigraf {
 
-// The resize panel's current choice, which resize layers follow while an editor
-// exists. Without one, a resize layer follows its own record.
-struct ResizePanelState {
-    bool pixelMode = true;
-    std::string widthText; // the pixel boxes as typed: a box that does not parse keeps the size
-    std::string heightText;
-    double widthPercent = 100;
-    double heightPercent = 100;
-};
-
 class TLayer;
 
 struct Centre {
@@ -37,19 +27,18 @@ struct WatermarkSize {
     int boxHeight = 0;
     int width = 0; // the watermark as drawn (text block or image), working pixels
     int height = 0;
+    // The centre an anchored watermark was placed by, worked out from its size in this
+    // picture; none for a watermark placed by its own centre.
+    std::optional<Centre> anchoredCentre;
 };
 
-// The editor's side of a render. The engine calls it from the rendering thread; a
-// render without an observer (a batch run, the command line) gives the same pixels
-// wherever it runs.
+// The editor's side of a render: it learns what the watermarks measured and where the
+// anchored ones went. Observing changes no pixel: a render with an observer gives the
+// same picture as one without.
 class RenderObserver {
 public:
     virtual ~RenderObserver() = default;
-    // Once a watermark's size is known and before it is placed: the editor re-applies
-    // its placement anchor here. A centre returned replaces the layer's own.
-    virtual std::optional<Centre> anchorCentre(const TLayer& layer, int pictureWidth,
-                                               int pictureHeight, int width, int height) = 0;
-    // After the layer has drawn: the sizes its record's output fields hold.
+    // After a text or image layer has drawn: the sizes its record's output fields hold.
     virtual void watermarkDrawn(const TLayer& layer, const WatermarkSize& size) = 0;
 };
 
@@ -62,16 +51,15 @@ public:
     virtual void prepare(FastBitmap& target, PixelRect area) = 0;
 };
 
-// Everything a render reads besides the picture and the layers. The editor fills it
-// for the preview, the batch run and the command line for full-size pictures.
+// Everything a render reads besides the picture and the layers. composePicture fills
+// it for every caller (Composition.h).
 struct RenderContext {
     // Edited size / original size: lengths in original pixels are multiplied by these.
     double scaleX = 1.0;
     double scaleY = 1.0;
-    bool draft = false;      // faster, rougher drawing while the mouse button is held
-    bool cropActive = false; // crop layers cut only in a batch run
-    PictureFacts picture;    // what text placeholders show
-    std::optional<ResizePanelState> resizePanel;
+    bool draft = false;                 // faster, rougher drawing while the mouse button is held
+    bool cropActive = false;            // crop layers cut only in a batch run
+    PictureFacts picture;               // what text placeholders show
     RenderObserver* observer = nullptr; // the editor, when there is one
     AreaSource* areaSource = nullptr;   // null: every pixel of the picture is there
 };
@@ -95,6 +83,9 @@ public:
 };
 
 using LayerStack = std::vector<std::unique_ptr<TLayer>>;
+
+// A copy of every layer, in order (pictures and textures are shared, not copied).
+LayerStack cloneStack(const LayerStack& stack);
 
 // Applies every enabled layer in stack order, the crop layer last (of several, the
 // last one wins).

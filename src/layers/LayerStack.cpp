@@ -21,6 +21,15 @@ FastBitmap applyNamed(const TLayer& layer, std::size_t index, FastBitmap picture
 
 } // namespace
 
+LayerStack cloneStack(const LayerStack& stack) {
+    LayerStack copy;
+    copy.reserve(stack.size());
+    for (const auto& layer : stack) {
+        copy.push_back(layer->clone());
+    }
+    return copy;
+}
+
 FastBitmap ApplyStack(const LayerStack& stack, FastBitmap picture, const RenderContext& context) {
     const TLayer* crop = nullptr;
     std::size_t cropIndex = 0;

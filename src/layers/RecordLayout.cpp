@@ -142,8 +142,8 @@ constexpr RecordField kCropFields[] = {
 
 // -1 marks percentage mode; the size boxes stop at 8888 x 6666.
 constexpr RecordField kResizeFields[] = {
-    integer(AT(TResizeSettings, NewWidth), -1, 8888),
-    integer(AT(TResizeSettings, NewHeight), -1, 6666),
+    integer(AT(TResizeSettings, NewWidth), -1, kMaxResizeWidth),
+    integer(AT(TResizeSettings, NewHeight), -1, kMaxResizeHeight),
     flag(AT(TResizeSettings, ConstrainProportion)),
     integer(AT(TResizeSettings, Filter), 0, 2),
 };

@@ -59,6 +59,23 @@ FastBitmap TCropLayer::Apply(FastBitmap target, const RenderContext& context) co
     return cut;
 }
 
+void TResizeLayer::followPanel(const ResizePanelState& panel) {
+    if (panel.pixelMode) {
+        // The boxes hold 0..8888 and 0..6666; what does not parse keeps the side.
+        Settings.NewWidth = static_cast<std::int32_t>(
+            std::clamp<long long>(parsedOr(panel.widthText, 0), 0, kMaxResizeWidth));
+        Settings.NewHeight = static_cast<std::int32_t>(
+            std::clamp<long long>(parsedOr(panel.heightText, 0), 0, kMaxResizeHeight));
+        WidthPercent.reset();
+        HeightPercent.reset();
+    } else {
+        Settings.NewWidth = -1;
+        Settings.NewHeight = -1;
+        WidthPercent = panel.widthPercent;
+        HeightPercent = panel.heightPercent;
+    }
+}
+
 FastBitmap TResizeLayer::Apply(FastBitmap target, const RenderContext& context) const {
     const int width = target.width();
     const int height = target.height();
@@ -67,21 +84,16 @@ FastBitmap TResizeLayer::Apply(FastBitmap target, const RenderContext& context) 
     }
     long long w = width;
     long long h = height;
-    if (context.resizePanel) {
-        const ResizePanelState& panel = *context.resizePanel;
-        if (panel.pixelMode) {
-            w = roundEven(parsedOr(panel.widthText, width) * context.scaleX);
-            h = roundEven(parsedOr(panel.heightText, height) * context.scaleY);
-        } else {
-            w = roundEven(panel.widthPercent / 100 * width);
-            h = roundEven(panel.heightPercent / 100 * height);
-        }
-    } else if (WidthPercent || HeightPercent) {
+    if (WidthPercent || HeightPercent) {
         w = roundEven(WidthPercent.value_or(100) / 100 * width);
         h = roundEven(HeightPercent.value_or(100) / 100 * height);
-    } else if (Settings.NewWidth > 0 && Settings.NewHeight > 0) {
-        w = roundEven(Settings.NewWidth * context.scaleX);
-        h = roundEven(Settings.NewHeight * context.scaleY);
+    } else {
+        if (Settings.NewWidth > 0) {
+            w = roundEven(Settings.NewWidth * context.scaleX);
+        }
+        if (Settings.NewHeight > 0) {
+            h = roundEven(Settings.NewHeight * context.scaleY);
+        }
     }
     if (w == 0) {
         w = width;

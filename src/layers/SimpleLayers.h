@@ -28,16 +28,34 @@ public:
     TCropSettings Settings;
 };
 
-// Resamples the picture to the size the resize panel asks for (or, without an editor,
-// to the size of its record, or its percentages).
+// The largest pixel size the resize panel's boxes take.
+inline constexpr int kMaxResizeWidth = 8888;
+inline constexpr int kMaxResizeHeight = 6666;
+
+// The resize panel's choice: a pixel size as typed, or percentages.
+struct ResizePanelState {
+    bool pixelMode = true;
+    std::string widthText; // the pixel boxes as typed: a box that does not parse keeps the size
+    std::string heightText;
+    double widthPercent = 100;
+    double heightPercent = 100;
+};
+
+// Resamples the picture to its percentages of the picture's size, or else to the
+// record's pixel size (of the full-size picture); a side without a size of its own
+// (0, -1) keeps the picture's.
 class TResizeLayer : public TLayer {
 public:
     TResizeLayer() : TLayer(lkResize) {}
     FastBitmap Apply(FastBitmap target, const RenderContext& context) const override;
     std::unique_ptr<TLayer> clone() const override { return std::make_unique<TResizeLayer>(*this); }
 
+    // Takes the size the resize panel asks for, which is where the editor keeps it: the
+    // pixel boxes into NewWidth and NewHeight, or -1, -1 and the percentages.
+    void followPanel(const ResizePanelState& panel);
+
     TResizeSettings Settings;
-    // Percentage mode for designs made without an editor (not part of the record).
+    // Percentage mode (not part of the record, whose NewWidth and NewHeight are -1).
     std::optional<double> WidthPercent;
     std::optional<double> HeightPercent;
 };

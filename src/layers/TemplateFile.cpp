@@ -1,5 +1,6 @@
 #include "TemplateFile.h"
 
+#include "DesignNumber.h"
 #include "FrameLayer.h"
 #include "ImageLayer.h"
 #include "LayerValidation.h"
@@ -185,7 +186,8 @@ std::vector<std::string> linesOfUtf16(std::span<const std::uint8_t> bytes) {
 }
 
 std::unique_ptr<TLayer> readEntry(Cursor& in, std::size_t index,
-                                  const std::optional<std::string>& programFolder) {
+                                  const std::optional<std::string>& programFolder,
+                                  std::vector<std::string>* outOfRange) {
     const auto relocated = [&](std::string path, auto relocate) {
         return programFolder ? relocate(path, *programFolder) : path;
     };
@@ -205,7 +207,13 @@ std::unique_ptr<TLayer> readEntry(Cursor& in, std::size_t index,
     const auto record = in.bytes(layout->size, "the settings record");
     std::ranges::copy(record, recordBytes(*layer).begin());
     // Whole but out of range is no damage to the file: it is said as a design says it.
-    validateRecord(*layout, record, layerName(index, *layout));
+    if (outOfRange) {
+        const std::vector<std::string> refusals =
+            recordRefusals(*layout, record, layerName(index, *layout));
+        outOfRange->insert(outOfRange->end(), refusals.begin(), refusals.end());
+    } else {
+        validateRecord(*layout, record, layerName(index, *layout));
+    }
 
     if (auto* text = dynamic_cast<TTextLayer*>(layer.get())) {
         // A second copy of FontIndex; the record's own value is the one that counts.
@@ -265,15 +273,41 @@ void checkTemplateCanHold(const LayerStack& stack) {
         if (!layer.Enabled) {
             throw Error(name + ": a template cannot hold \"Enabled\": false");
         }
-        const auto* resize = dynamic_cast<const TResizeLayer*>(&layer);
-        if (resize && (resize->WidthPercent || resize->HeightPercent)) {
-            throw Error(name + ": a template cannot hold \"WidthPercent\" or \"HeightPercent\"");
-        }
     }
 }
 
+std::vector<std::string> templateLosses(const LayerStack& stack) {
+    std::vector<std::string> losses;
+    for (std::size_t i = 0; i < stack.size(); ++i) {
+        const TLayer& layer = *stack[i];
+        const RecordLayout* layout = layoutOfKind(layer.Kind);
+        if (!layout) {
+            continue;
+        }
+        const std::string cannot = layerName(i, *layout) + ": a template cannot hold ";
+        const auto placement = [&](TAnchor anchor, double margin) {
+            if (anchor != anNone) {
+                losses.push_back(cannot + "\"Anchor\" (" + std::string(anchorName(anchor)) + ")");
+            }
+            if (margin != 0) {
+                losses.push_back(cannot + "\"Margin\" (" + designNumberText(margin) + ")");
+            }
+        };
+        if (const auto* text = dynamic_cast<const TTextLayer*>(&layer)) {
+            placement(text->Anchor, text->Margin);
+        } else if (const auto* image = dynamic_cast<const TImageLayer*>(&layer)) {
+            placement(image->Anchor, image->Margin);
+        } else if (const auto* resize = dynamic_cast<const TResizeLayer*>(&layer);
+                   resize && (resize->WidthPercent || resize->HeightPercent)) {
+            losses.push_back(cannot + "\"WidthPercent\" or \"HeightPercent\"");
+        }
+    }
+    return losses;
+}
+
 LayerStack parseTemplate(std::span<const std::uint8_t> data,
-                         const std::optional<std::string>& programFolder) {
+                         const std::optional<std::string>& programFolder,
+                         std::vector<std::string>* outOfRange) {
     const std::string expected = header();
     if (data.size() < kTemplateHeaderSize ||
         !std::equal(expected.begin(), expected.end(), data.begin())) {
@@ -291,16 +325,17 @@ LayerStack parseTemplate(std::span<const std::uint8_t> data,
     // Built aside: a file that fails half-way returns nothing at all.
     LayerStack stack;
     for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i) {
-        stack.push_back(readEntry(in, i, programFolder));
+        stack.push_back(readEntry(in, i, programFolder, outOfRange));
     }
     return stack;
 }
 
 LayerStack readTemplateFile(const std::string& path,
-                            const std::optional<std::string>& programFolder) {
+                            const std::optional<std::string>& programFolder,
+                            std::vector<std::string>* outOfRange) {
     const Bytes data = readRegularFile(path, kMaxTemplateSize, "too large to be a template");
     try {
-        return parseTemplate(data, programFolder);
+        return parseTemplate(data, programFolder, outOfRange);
     } catch (const Error& e) {
         if (e.what() == kNotATemplate) {
             throw;

@@ -29,20 +29,29 @@ std::vector<std::uint8_t> templateBytes(const LayerStack& stack);
 // Writes the file whole or not at all.
 void saveTemplate(const LayerStack& stack, const std::string& path);
 
-// Refuses (Error naming the layer) what a template cannot hold: a layer switched off,
-// a resize by percentages.
+// Refuses (Error naming the layer) what a template cannot hold at all: a layer
+// switched off, which a template would switch on.
 void checkTemplateCanHold(const LayerStack& stack);
+// What a template written of the stack leaves out, one line per field naming the layer
+// ("layer 0 (text): a template cannot hold "Anchor" (RightDown)"): anchors and margins,
+// a resize by percentages. The template keeps the centres the layers hold and a
+// percentage resize's -1, -1.
+std::vector<std::string> templateLosses(const LayerStack& stack);
 
 // The stack a template holds. With a programFolder, paths into the program's own
 // folders are moved into it (TemplatePaths.h); without, paths stay as stored. Only
 // fields are read: the layers' files are not loaded. A file that is not a template is
 // refused with kNotATemplate exactly, a damaged one with what is wrong and in which
 // entry, a record holding a value its field cannot take as a design's would be
-// (LayerValidation.h); either way nothing is returned.
+// (LayerValidation.h); either way nothing is returned. With `outOfRange`, such values
+// are kept and each is said there instead, so that a person can see what a refused
+// template holds; nothing but a dump may use a stack read this way.
 LayerStack parseTemplate(std::span<const std::uint8_t> data,
-                         const std::optional<std::string>& programFolder);
+                         const std::optional<std::string>& programFolder,
+                         std::vector<std::string>* outOfRange = nullptr);
 // The same for a file; errors other than kNotATemplate name the file.
 LayerStack readTemplateFile(const std::string& path,
-                            const std::optional<std::string>& programFolder);
+                            const std::optional<std::string>& programFolder,
+                            std::vector<std::string>* outOfRange = nullptr);
 
 } // namespace lumigraf

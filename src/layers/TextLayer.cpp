@@ -212,12 +212,12 @@ std::vector<QString> expandedLines(const std::vector<std::string>& lines,
 
 } // namespace
 
-WatermarkSize TTextLayer::Measure(const RenderContext& context) const {
+WatermarkSize TTextLayer::Measure(const PictureFacts& picture, double scaleX, double scaleY) const {
     if (!fontEngineReady()) {
         throw Error("text cannot be measured: the font engine is not running");
     }
-    const BlockSize size = measureBlock(expandedLines(Lines, context.picture), FontName, Settings,
-                                        context.scaleX, context.scaleY);
+    const BlockSize size =
+        measureBlock(expandedLines(Lines, picture), FontName, Settings, scaleX, scaleY);
     const auto width = static_cast<int>(std::clamp<long long>(size.boxW, 0, INT_MAX));
     const auto height = static_cast<int>(std::clamp<long long>(size.boxH, 0, INT_MAX));
     return WatermarkSize{size.textWidth, width, height, width, height};
@@ -250,14 +250,13 @@ FastBitmap TTextLayer::Apply(FastBitmap target, const RenderContext& context) co
         drawnColour = stretched(block.colour, ww, wh);
         drawnMask = stretched(block.mask, ww, wh);
     }
-    Centre centre{settings.CenterX, settings.CenterY};
-    if (context.observer) {
-        if (auto anchored =
-                context.observer->anchorCentre(*this, target.width(), target.height(),
-                                               static_cast<int>(ww), static_cast<int>(wh))) {
-            centre = *anchored;
-        }
+    // An anchored block goes flush with its edge by the size it has in this picture.
+    std::optional<Centre> anchored;
+    if (Anchor != anNone) {
+        anchored = anchorCentre(Anchor, target.width(), target.height(), static_cast<int>(ww),
+                                static_cast<int>(wh), Margin);
     }
+    const Centre centre = anchored.value_or(Centre{settings.CenterX, settings.CenterY});
     WatermarkDrawing drawing;
     drawing.centre = centre;
     drawing.alpha = settings.Alpha;
@@ -272,9 +271,9 @@ FastBitmap TTextLayer::Apply(FastBitmap target, const RenderContext& context) co
 
     if (context.observer) {
         context.observer->watermarkDrawn(
-            *this,
-            WatermarkSize{settings.TextWidth, static_cast<int>(size.boxW),
-                          static_cast<int>(size.boxH), static_cast<int>(ww), static_cast<int>(wh)});
+            *this, WatermarkSize{settings.TextWidth, static_cast<int>(size.boxW),
+                                 static_cast<int>(size.boxH), static_cast<int>(ww),
+                                 static_cast<int>(wh), anchored});
     }
     return target;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Anchor.h"
 #include "Layer.h"
 
 #include <string>
@@ -16,12 +17,19 @@ public:
     FastBitmap Apply(FastBitmap target, const RenderContext& context) const override;
     // The block's size as Apply measures it before any stretching, without drawing:
     // what an observer is told the watermark's size is when auto resize is off.
-    WatermarkSize Measure(const RenderContext& context) const;
+    // `scaleX` and `scaleY` are those of the picture it would be drawn on.
+    WatermarkSize Measure(const PictureFacts& picture, double scaleX, double scaleY) const;
     std::unique_ptr<TLayer> clone() const override { return std::make_unique<TTextLayer>(*this); }
 
     std::vector<std::string> Lines; // UTF-8, placeholders unexpanded
     std::string FontName = "Arial";
     TTextSettings Settings;
+    // Puts the block flush with an edge or corner of each picture, by the block's size
+    // in that picture, in place of the record's centre; Margin keeps it that fraction
+    // of the picture's shorter side away from the edges. Not part of the record: a
+    // design holds them, a template cannot.
+    TAnchor Anchor = anNone;
+    double Margin = 0;
 };
 
 } // namespace lumigraf

@@ -1,7 +1,8 @@
 #include "JpegBlockMarking.h"
 
-#include "ExifOrientation.h"
+#include "layers/Composition.h"
 #include "platform/Error.h"
+#include "platform/exif/ExifOrientation.h"
 
 namespace lumigraf {
 
@@ -56,13 +57,15 @@ std::unique_ptr<jpeg::JpegBlockEdit> openForBlockMarking(ByteView file, int qual
     return edit;
 }
 
-bool markBlocks(jpeg::JpegBlockEdit& edit, const LayerStack& stack, RenderContext context) {
+bool markBlocks(jpeg::JpegBlockEdit& edit, const LayerStack& stack, const PictureFacts& picture) {
     BlockArea area(edit);
-    context.areaSource = &area;
+    ComposeSettings settings;
+    settings.picture = picture;
+    settings.areaSource = &area;
     try {
         // Only the pixels the area source is asked for are ever made or read.
         FastBitmap canvas(edit.width(), edit.height(), FastBitmap::Uninitialized{});
-        const FastBitmap marked = ApplyStack(stack, std::move(canvas), context);
+        const FastBitmap marked = composePicture(stack, std::move(canvas), settings);
         if (marked.width() != edit.width() || marked.height() != edit.height()) {
             return false;
         }

@@ -17,10 +17,10 @@ bool stackOnlyDraws(const LayerStack& stack);
 // again. openForBlockMarking is null when the file cannot be marked this way (a
 // layout JpegBlockEdit does not edit, an EXIF orientation, data libjpeg refuses):
 // the caller then decodes the whole picture, which reports any fault of the file.
-// A grey file is opened in colour, its chroma at `quality`. markBlocks renders with
-// `context` (the render's, without an area source); false when the blocks failed.
-// Errors of the layers are thrown.
+// A grey file is opened in colour, its chroma at `quality`. markBlocks composes the
+// upright picture for output as composePicture does, its placeholders showing
+// `picture`; false when the blocks failed. Errors of the layers are thrown.
 std::unique_ptr<jpeg::JpegBlockEdit> openForBlockMarking(ByteView file, int quality);
-bool markBlocks(jpeg::JpegBlockEdit& edit, const LayerStack& stack, RenderContext context);
+bool markBlocks(jpeg::JpegBlockEdit& edit, const LayerStack& stack, const PictureFacts& picture);
 
 } // namespace lumigraf

@@ -1,6 +1,5 @@
 #include "PictureWork.h"
 
-#include "ExifOrientation.h"
 #include "FormatKeeping.h"
 #include "JpegBlockMarking.h"
 #include "OutputNaming.h"
@@ -13,6 +12,7 @@
 #include "platform/codecs/gif/GifAnimation.h"
 #include "platform/codecs/jpeg/JpegTransform.h"
 #include "platform/exif/Exif.h"
+#include "platform/exif/ExifOrientation.h"
 
 namespace lumigraf {
 
@@ -52,14 +52,10 @@ void PictureWorker::prepare(PreparedPicture& p) {
     const bool ownFormat = p.keepFormat && sameFormat(sourceExt, p.outputExtension);
     const int orientation = displayOrientation(source);
 
-    RenderContext context;
-    context.cropActive = true;
-    context.picture.fileName = fileNameOf(p.sourcePath);
-    context.picture.exif = ReadExifRecord(p.sourcePath, source);
+    ComposeSettings settings;
+    settings.orientation = orientation;
+    settings.picture = pictureFacts(p.sourcePath, source, orientation);
     const bool transposed = orientation >= 5;
-    context.picture.sizeText = std::to_string(transposed ? source.height() : source.width()) +
-                               " x " +
-                               std::to_string(transposed ? source.width() : source.height());
     if (ownFormat) {
         p.warnings = formatLosses(source);
     }
@@ -84,8 +80,7 @@ void PictureWorker::prepare(PreparedPicture& p) {
         FrameComposer composer(source);
         while (composer.next()) {
             // A WebP's EXIF may ask for a turn; GIF frames have none to follow.
-            FastBitmap frame =
-                ApplyStack(m_stack, orientedBitmap(composer.canvas(), orientation), context);
+            FastBitmap frame = composePicture(m_stack, composer.canvas(), settings);
             if (frame.empty()) {
                 throw Error("the design leaves no picture (a crop or resize to nothing)");
             }
@@ -100,7 +95,7 @@ void PictureWorker::prepare(PreparedPicture& p) {
         source.hasAlpha() ? composingBitmap(source, sourceExt) : std::move(source.color);
     if (keepAlpha && orientation == 1) {
         KeptTransparency kept(std::move(source), bitmap);
-        out.color = ApplyStack(m_stack, std::move(bitmap), context);
+        out.color = composePicture(m_stack, std::move(bitmap), settings);
         if (kept.restore(out)) {
             p.sourceOptions.bits = 32;
         } else {
@@ -111,8 +106,7 @@ void PictureWorker::prepare(PreparedPicture& p) {
             p.warnings.push_back(kTransparencyLost);
         }
         source = Picture();
-        bitmap = orientedBitmap(std::move(bitmap), orientation);
-        out.color = ApplyStack(m_stack, std::move(bitmap), context);
+        out.color = composePicture(m_stack, std::move(bitmap), settings);
     }
     if (out.color.empty()) {
         throw Error("the design leaves no picture (a crop or resize to nothing)");
@@ -154,15 +148,8 @@ bool PictureWorker::prepareBlocks(PreparedPicture& p) {
     facts.xResolution = edit->xResolution();
     facts.yResolution = edit->yResolution();
 
-    RenderContext context;
-    context.cropActive = true;
-    context.picture.fileName = fileNameOf(p.sourcePath);
-    context.picture.exif = ReadExifRecord(p.sourcePath, facts);
-    context.picture.exif.Width = edit->width();
-    context.picture.exif.Height = edit->height();
-    context.picture.sizeText =
-        std::to_string(edit->width()) + " x " + std::to_string(edit->height());
-    if (!markBlocks(*edit, m_stack, context)) {
+    if (!markBlocks(*edit, m_stack,
+                    pictureFacts(p.sourcePath, facts, edit->width(), edit->height()))) {
         return false;
     }
     p.sourceOptions = sourceWriteOptions(facts, m_file);

@@ -148,7 +148,7 @@ private slots:
         m_answers = std::make_unique<SureAnswerer>(*m_sure);
         m_form = std::make_unique<TRUN_FORM>(m_state, *m_list, *m_settings);
         m_form->attachSure(m_sure.get());
-        m_form->setLayerStack(&m_stack);
+        m_form->setDesignSource(&m_design);
         m_form->openUrl = [this](const QUrl& url) { m_opened << url; };
         m_opened.clear();
     }
@@ -569,6 +569,7 @@ private:
     std::unique_ptr<imagelist::ImageList> m_list;
     std::unique_ptr<Settings> m_settings;
     LayerStack m_stack;
+    StackDesign m_design{m_stack};
     editor::ProgramState m_state;
     std::unique_ptr<Tsure_Form> m_sure;
     std::unique_ptr<SureAnswerer> m_answers;

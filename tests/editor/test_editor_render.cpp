@@ -142,11 +142,10 @@ TEST_F(RenderTest, TheResizePanelResamplesAsTheResizeLayerDoes) {
     model.setResizeChoice(choice);
     ASSERT_TRUE(model.chooseTab(lkResize, MouseButton::Left));
 
-    RenderContext context;
-    context.resizePanel = choice;
     TResizeLayer expected;
     expected.Settings.Filter = 1;
-    EXPECT_TRUE(model.WorkBitmap() == expected.Apply(model.SourcePicture(), context));
+    expected.followPanel(choice);
+    EXPECT_TRUE(model.WorkBitmap() == expected.Apply(model.SourcePicture(), RenderContext{}));
     EXPECT_EQ(model.ResultBitmap(), (BitmapSize{150, 40}));
 }
 

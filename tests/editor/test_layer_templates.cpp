@@ -64,13 +64,13 @@ protected:
 TEST_F(LayerTemplateTest, ASavedStackOpensAgainWhole) {
     fillStack();
     const std::string path = dir.file("mine.WTL");
-    layers.saveTemplateFile(path);
+    layers.saveDesignFile(path);
 
     // Opening replaces what is there; nothing is added to it.
     model.layerStack().clear();
     model.layerStack().push_back(std::make_unique<TNameLayer>());
     renders = 0;
-    layers.openTemplateFile(path);
+    layers.openDesignFile(path);
 
     ASSERT_EQ(layers.rowCount(), 3);
     const auto& text = static_cast<const TTextLayer&>(*model.layerStack()[0]);
@@ -99,7 +99,7 @@ TEST_F(LayerTemplateTest, ASavedStackOpensAgainWhole) {
 TEST_F(LayerTemplateTest, AnEmptyStackHasNothingToSave) {
     EXPECT_FALSE(layers.canSaveTemplate());
     const std::string path = dir.file("empty.WTL");
-    layers.saveTemplateFile(path);
+    layers.saveDesignFile(path);
     EXPECT_FALSE(std::filesystem::exists(path));
     layers.addTextLayer();
     EXPECT_TRUE(layers.canSaveTemplate());
@@ -109,14 +109,14 @@ TEST_F(LayerTemplateTest, ALayerSwitchedOffIsRefusedAndNothingIsWritten) {
     fillStack();
     model.layerStack()[1]->Enabled = false;
     const std::string path = dir.file("off.WTL");
-    EXPECT_THROW(layers.saveTemplateFile(path), Error);
+    EXPECT_THROW(layers.saveDesignFile(path), Error);
     EXPECT_FALSE(std::filesystem::exists(path));
 }
 
 TEST_F(LayerTemplateTest, AFileThatDoesNotReadWholeLeavesTheStack) {
     fillStack();
     const std::string good = dir.file("good.WTL");
-    layers.saveTemplateFile(good);
+    layers.saveDesignFile(good);
     const std::vector<std::uint8_t> bytes = bytesOf(good);
     ASSERT_GT(bytes.size(), 70u);
 
@@ -145,7 +145,7 @@ TEST_F(LayerTemplateTest, AFileThatDoesNotReadWholeLeavesTheStack) {
         writeBytes(path, c.bytes);
         renders = 0;
         try {
-            layers.openTemplateFile(path);
+            layers.openDesignFile(path);
             ADD_FAILURE() << "opened";
         } catch (const Error& error) {
             if (c.notATemplate) {
@@ -165,14 +165,14 @@ TEST_F(LayerTemplateTest, AFileThatDoesNotReadWholeLeavesTheStack) {
 TEST_F(LayerTemplateTest, TheRecordsFontIndexWinsOverItsCopy) {
     fillStack();
     const std::string path = dir.file("font.WTL");
-    layers.saveTemplateFile(path);
+    layers.saveDesignFile(path);
     std::vector<std::uint8_t> bytes = bytesOf(path);
     // Header, count, kind, record size, the record, then the copy of FontIndex.
     const std::size_t copy = kTemplateHeaderSize + 12 + sizeof(TTextSettings);
     ASSERT_EQ(bytes.at(copy), 3);
     bytes[copy] = 9;
     writeBytes(path, bytes);
-    layers.openTemplateFile(path);
+    layers.openDesignFile(path);
     EXPECT_EQ(static_cast<const TTextLayer&>(*model.layerStack()[0]).Settings.FontIndex, 3);
 }
 
@@ -188,9 +188,9 @@ TEST_F(LayerTemplateTest, PathsIntoTheProgramsFoldersMoveToThisProgram) {
     frame->PatternFile = "/opt/elsewhere/pattern/gold.png";
     model.layerStack().push_back(std::move(frame));
     const std::string path = dir.file("paths.WTL");
-    layers.saveTemplateFile(path);
+    layers.saveDesignFile(path);
 
-    layers.openTemplateFile(path);
+    layers.openDesignFile(path);
     ASSERT_EQ(layers.rowCount(), 3);
     const auto& moved = static_cast<const TImageLayer&>(*model.layerStack()[0]);
     EXPECT_EQ(moved.FileName, programFolder + "Example/Logos/a.png");

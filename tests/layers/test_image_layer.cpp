@@ -51,17 +51,11 @@ Box changedBox(const FastBitmap& bitmap, Rgb background) {
     return box;
 }
 
-// Records what the layers report and can answer an anchor.
+// Records what the layers report.
 class Recorder : public RenderObserver {
 public:
-    std::optional<Centre> anchorCentre(const TLayer&, int, int, int width, int height) override {
-        anchorAsked = {width, height};
-        return answer;
-    }
     void watermarkDrawn(const TLayer&, const WatermarkSize& size) override { drawn = size; }
 
-    std::optional<Centre> answer;
-    std::pair<int, int> anchorAsked;
     WatermarkSize drawn;
 };
 
@@ -225,20 +219,31 @@ TEST(ImageLayer, RotationTurnsAboutTheWatermarksCentre) {
     EXPECT_NEAR((box.top + box.bottom) / 2.0, 100, 1.5);
 }
 
-TEST(ImageLayer, AnchorCentreFromTheEditorMovesTheWatermark) {
+// An anchored layer goes flush with its edge in every picture by its size there; the
+// centre it holds does not count, and an observer hears where it went.
+TEST(ImageLayer, AnchorPlacesTheWatermarkInEveryPicture) {
     TImageLayer layer = redLogo(100, 50);
-    Recorder recorder;
-    recorder.answer = Centre{50.0 / 1000, 25.0 / 800}; // flush top-left
+    layer.Settings.CenterX = 0.1; // held from another picture: not used
+    layer.Settings.CenterY = 0.2;
+    layer.Anchor = anRightDown;
+    for (const auto& [width, height] : {std::pair{1000, 800}, std::pair{600, 900}}) {
+        Recorder recorder;
+        RenderContext context;
+        context.observer = &recorder;
+        const Box box = changedBox(render(layer, width, height, context), kGrey);
+        EXPECT_EQ(box.right, width);
+        EXPECT_EQ(box.bottom, height);
+        ASSERT_TRUE(recorder.drawn.anchoredCentre);
+        EXPECT_DOUBLE_EQ(recorder.drawn.anchoredCentre->x, (width - 50.0) / width);
+        // Observing changes no pixel.
+        EXPECT_EQ(render(layer, width, height, context), render(layer, width, height));
+    }
+    layer.Anchor = anNone;
+    Recorder free;
     RenderContext context;
-    context.observer = &recorder;
-    const Box box = changedBox(render(layer, 1000, 800, context), kGrey);
-    EXPECT_EQ(recorder.anchorAsked, std::make_pair(100, 50));
-    EXPECT_EQ(box.left, 0);
-    EXPECT_EQ(box.top, 0);
-
-    // An observer that keeps the layer's own centre changes no pixel.
-    recorder.answer.reset();
-    EXPECT_EQ(render(layer, 1000, 800, context), render(layer, 1000, 800));
+    context.observer = &free;
+    render(layer, 1000, 800, context);
+    EXPECT_FALSE(free.drawn.anchoredCentre);
 }
 
 TEST(ImageLayer, LoadCompositesOverWhiteAndKeepsAlphaAsMask) {
@@ -277,8 +282,9 @@ TEST(ImageLayer, PictureWithoutAlphaIsOpaqueEverywhere) {
 
 namespace {
 
-// Every anchor puts a watermark flush with its edge or corner, whatever its size.
-TEST(Anchor, EveryAnchorPutsTheWatermarkFlush) {
+// Every anchor puts a watermark flush with its edge or corner, or a margin of the
+// picture's shorter side away from it; the centre ignores the margin.
+TEST(Anchor, EveryAnchorPutsTheWatermarkFlushOrAMarginAway) {
     struct Case {
         TAnchor anchor;
         int left, top; // expected corner of a 100 x 50 logo on 1000 x 800
@@ -288,18 +294,33 @@ TEST(Anchor, EveryAnchorPutsTheWatermarkFlush) {
         {anRight, 900, 375},  {anRightDown, 900, 750}, {anDown, 450, 750},
         {anLeftDown, 0, 750}, {anLeft, 0, 375},        {anLeftUp, 0, 0},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.anchor);
-        TImageLayer layer = redLogo(100, 50);
-        const Centre centre = anchorCentre(c.anchor, 1000, 800, 100, 50);
-        layer.Settings.CenterX = centre.x;
-        layer.Settings.CenterY = centre.y;
-        const Box box = changedBox(render(layer, 1000, 800), kGrey);
-        EXPECT_EQ(box.left, c.left);
-        EXPECT_EQ(box.top, c.top);
-        EXPECT_EQ(box.width(), 100);
-        EXPECT_EQ(box.height(), 50);
+    for (const double margin : {0.0, 0.05}) {
+        const int away = static_cast<int>(margin * 800); // of the shorter side
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(c.anchor) + " margin " + std::to_string(margin));
+            TImageLayer layer = redLogo(100, 50);
+            layer.Anchor = c.anchor;
+            layer.Margin = margin;
+            const Box box = changedBox(render(layer, 1000, 800), kGrey);
+            const auto shifted = [&](int position, int edgeEnd) {
+                return position == 0 ? away : position == edgeEnd ? edgeEnd - away : position;
+            };
+            EXPECT_EQ(box.left, shifted(c.left, 900));
+            EXPECT_EQ(box.top, shifted(c.top, 750));
+            EXPECT_EQ(box.width(), 100);
+            EXPECT_EQ(box.height(), 50);
+        }
     }
+}
+
+TEST(Anchor, NamesAsDesignsWriteThem) {
+    for (int a = anCenter; a <= anLeftUp; ++a) {
+        EXPECT_EQ(anchorNamed(anchorName(TAnchor(a))), TAnchor(a));
+    }
+    EXPECT_EQ(anchorName(anRightDown), "RightDown");
+    EXPECT_EQ(anchorName(anNone), "");
+    EXPECT_FALSE(anchorNamed("rightdown"));
+    EXPECT_FALSE(anchorNamed(""));
 }
 
 } // namespace

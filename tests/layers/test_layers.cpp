@@ -105,23 +105,29 @@ TEST(CropLayer, RectanglesOutsideOrEmpty) {
     EXPECT_TRUE(percentCrop(30, 30, 30, 60)->Apply(picture, batch()) == picture);
 }
 
+// The panel's choice becomes the layer's own size; a side without a size of its own
+// keeps the picture's.
 TEST(ResizeLayer, SizesFromThePanelOrTheRecord) {
     const FastBitmap picture = gradientBitmap(80, 60);
     struct Case {
-        std::optional<ResizePanelState> panel;
+        ResizePanelState panel;
         int filter;
         double scale;
         int width, height;
     };
-    ResizePanelState pixels{true, "40", "abc", 100, 100};
-    ResizePanelState percent{false, "", "", 50, 25};
-    ResizePanelState zero{true, "0", "30", 100, 100};
-    for (const Case& c : {Case{pixels, 0, 1.0, 40, 60}, Case{pixels, 1, 0.5, 20, 30},
-                          Case{percent, 2, 0.5, 40, 15}, Case{zero, 0, 1.0, 80, 30}}) {
+    const ResizePanelState pixels{true, "40", "abc", 100, 100};
+    const ResizePanelState percent{false, "", "", 50, 25};
+    const ResizePanelState zero{true, "0", "30", 100, 100};
+    const ResizePanelState tooWide{true, "99999", "30", 100, 100};
+    // A side kept in a reduced picture keeps the reduced picture's size, as the full-size
+    // picture keeps its own: what the canvas shows is what a run writes.
+    for (const Case& c :
+         {Case{pixels, 0, 1.0, 40, 60}, Case{pixels, 1, 0.5, 20, 60}, Case{percent, 2, 0.5, 40, 15},
+          Case{zero, 0, 1.0, 80, 30}, Case{tooWide, 0, 0.01, 89, 60}}) {
         TResizeLayer resize;
         resize.Settings.Filter = c.filter;
+        resize.followPanel(c.panel);
         RenderContext context;
-        context.resizePanel = c.panel;
         context.scaleX = context.scaleY = c.scale;
         const FastBitmap result = resize.Apply(picture, context);
         EXPECT_EQ(result.width(), c.width);
@@ -131,25 +137,31 @@ TEST(ResizeLayer, SizesFromThePanelOrTheRecord) {
     record.Settings.NewWidth = 16;
     record.Settings.NewHeight = 12;
     EXPECT_EQ(record.Apply(picture, RenderContext{}).width(), 16);
+    record.Settings.NewHeight = 0; // keeps the picture's height
+    EXPECT_EQ(record.Apply(picture, RenderContext{}).height(), 60);
+    EXPECT_EQ(record.Apply(picture, RenderContext{}).width(), 16);
     record.WidthPercent = 50;
     record.HeightPercent = 50;
     EXPECT_EQ(record.Apply(picture, RenderContext{}).height(), 30);
+    // Back to pixels: the percentages go.
+    record.followPanel(ResizePanelState{true, "20", "10", 100, 100});
+    EXPECT_FALSE(record.WidthPercent);
+    EXPECT_EQ(record.Apply(picture, RenderContext{}).height(), 10);
 }
 
 TEST(ResizeLayer, LeavesThePictureWhenNothingChanges) {
     FastBitmap picture = gradientBitmap(80, 60);
     const std::uint8_t* bits = picture.bits();
     TResizeLayer smooth;
-    RenderContext context;
-    context.resizePanel = ResizePanelState{true, "80", "60", 100, 100};
-    const FastBitmap same = smooth.Apply(std::move(picture), context);
+    smooth.followPanel(ResizePanelState{true, "80", "60", 100, 100});
+    const FastBitmap same = smooth.Apply(std::move(picture), RenderContext{});
     EXPECT_EQ(same.bits(), bits); // the same bitmap, not a copy
 
     TResizeLayer sawtooth;
     sawtooth.Settings.Filter = 2;
-    context.resizePanel = ResizePanelState{true, "1", "60", 100, 100};
+    sawtooth.followPanel(ResizePanelState{true, "1", "60", 100, 100});
     const FastBitmap original = gradientBitmap(80, 60);
-    EXPECT_TRUE(sawtooth.Apply(original, context) == original);
+    EXPECT_TRUE(sawtooth.Apply(original, RenderContext{}) == original);
 }
 
 TEST(NameLayer, ChangesNoPixel) {

@@ -323,8 +323,18 @@ TEST(TemplateFile, WhatATemplateCannotHoldIsRefusedByName) {
         },
         Error);
     stack[2]->Enabled = true;
+    // What a template leaves out is said, a line for each, and does not refuse it.
+    EXPECT_TRUE(templateLosses(stack).empty());
     dynamic_cast<TResizeLayer&>(*stack[4]).WidthPercent = 50;
-    EXPECT_THROW(checkTemplateCanHold(stack), Error);
+    dynamic_cast<TTextLayer&>(*stack[0]).Anchor = anRightDown;
+    dynamic_cast<TTextLayer&>(*stack[0]).Margin = 0.05;
+    EXPECT_NO_THROW(checkTemplateCanHold(stack));
+    EXPECT_EQ(
+        templateLosses(stack),
+        (std::vector<std::string>{
+            R"(layer 0 (text): a template cannot hold "Anchor" (RightDown))",
+            R"(layer 0 (text): a template cannot hold "Margin" (0.05))",
+            R"(layer 4 (resize): a template cannot hold "WidthPercent" or "HeightPercent")"}));
 }
 
 TEST(DesignFile, TemplatesAreKnownByTheirExtensionInAnyCase) {

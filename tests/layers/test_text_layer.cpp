@@ -46,7 +46,6 @@ Box changedBox(const FastBitmap& bitmap, Rgb background) {
 
 class Recorder : public RenderObserver {
 public:
-    std::optional<Centre> anchorCentre(const TLayer&, int, int, int, int) override { return {}; }
     void watermarkDrawn(const TLayer&, const WatermarkSize& size) override { drawn = size; }
     WatermarkSize drawn;
 };
@@ -160,11 +159,42 @@ TEST(TextLayer, MeasuringGivesTheSizeADrawingReportsWithoutAutoResize) {
         Recorder recorder;
         context.observer = &recorder;
         layer.Apply(solid(800, 600, kGrey), context);
-        const WatermarkSize measured = layer.Measure(context);
+        const WatermarkSize measured = layer.Measure(context.picture, scale, scale);
         EXPECT_EQ(measured.width, recorder.drawn.width);
         EXPECT_EQ(measured.height, recorder.drawn.height);
         EXPECT_EQ(measured.boxWidth, recorder.drawn.boxWidth);
         EXPECT_EQ(measured.textWidth, recorder.drawn.textWidth);
+    }
+}
+
+// An anchored block is placed by its size in each picture, a margin of the shorter side
+// away from the edges: as a free block whose centre is that anchor's centre.
+TEST(TextLayer, AnchoredBlockDrawsAsAFreeOneAtTheAnchorsCentre) {
+    TTextLayer anchored = textLayer({"</%SIZE*\\>"});
+    anchored.Anchor = anRightDown;
+    anchored.Margin = 0.05;
+    for (const auto& [width, height] : {std::pair{800, 600}, std::pair{400, 700}}) {
+        SCOPED_TRACE(width);
+        RenderContext context;
+        context.picture.sizeText = std::to_string(width) + " x " + std::to_string(height);
+        Recorder recorder;
+        context.observer = &recorder;
+        const FastBitmap drawn = anchored.Apply(solid(width, height, kGrey), context);
+        ASSERT_TRUE(recorder.drawn.anchoredCentre);
+        const Centre expected = anchorCentre(anRightDown, width, height, recorder.drawn.width,
+                                             recorder.drawn.height, 0.05);
+        EXPECT_DOUBLE_EQ(recorder.drawn.anchoredCentre->x, expected.x);
+        EXPECT_DOUBLE_EQ(recorder.drawn.anchoredCentre->y, expected.y);
+
+        TTextLayer free = anchored;
+        free.Anchor = anNone;
+        free.Settings.CenterX = expected.x;
+        free.Settings.CenterY = expected.y;
+        context.observer = nullptr;
+        EXPECT_EQ(free.Apply(solid(width, height, kGrey), context), drawn);
+        const Box box = changedBox(drawn, kGrey);
+        EXPECT_LT(box.right, width - 0.05 * std::min(width, height));
+        EXPECT_GT(box.right, width / 2);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "app/widgets/AccessibleRoles.h"
 #include "app/widgets/Skin.h"
 #include "imagelist/view/BitmapImage.h"
+#include "layers/DesignFile.h"
 #include "layers/ImageLayer.h"
 #include "platform/Error.h"
 
@@ -45,6 +46,9 @@ constexpr std::array<const char*, LayerButtons::Count> ButtonName{
     "layer_addtext", "layer_addimage", "layer_delete"};
 constexpr std::int32_t OkOnly = 1;
 constexpr std::int32_t OkCancel = 0;
+
+const QString kTemplateFilter = QStringLiteral("*.WTL");
+const QString kDesignFilter = QStringLiteral("Lumigraf design (*.json)");
 
 } // namespace
 
@@ -227,8 +231,13 @@ LayerButtons::LayerButtons(QWidget& window, LayerList& list)
     }
     askTemplatePath = [this](bool save) {
         QFileDialog dialog(&m_window, save ? ButtonHint[Save] : ButtonHint[Load]);
-        dialog.setNameFilter("*.WTL");
+        // A JSON design beside the template: it also holds the panels' anchors and a
+        // resize by percentages, which a template cannot.
+        dialog.setNameFilters({kTemplateFilter, kDesignFilter});
         dialog.setDefaultSuffix("WTL");
+        connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
+            dialog.setDefaultSuffix(filter == kDesignFilter ? "json" : "WTL");
+        });
         dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
         // The overwrite question is the program's own.
@@ -302,8 +311,14 @@ void LayerButtons::saveTemplate() {
                                    qsizetype(editor::LayerListModel::kOverwriteTemplate.size())))) {
         return;
     }
+    if (isTemplatePath(path.toStdString())) {
+        const std::optional<std::string> losses = model.templateLossQuestion();
+        if (losses && !confirm(QString::fromStdString(*losses))) {
+            return;
+        }
+    }
     try {
-        model.saveTemplateFile(path.toStdString());
+        model.saveDesignFile(path.toStdString());
     } catch (const Error& error) {
         showMessage(QString::fromUtf8(error.what()));
     }
@@ -315,7 +330,7 @@ void LayerButtons::openTemplate() {
         return;
     }
     try {
-        m_list.model().openTemplateFile(path.toStdString());
+        m_list.model().openDesignFile(path.toStdString());
     } catch (const Error& error) {
         showMessage(QString::fromUtf8(error.what()));
     }

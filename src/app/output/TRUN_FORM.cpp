@@ -508,7 +508,9 @@ void TRUN_FORM::runReleased() {
         m_runButton.resetPicture();
         return;
     }
-    if (!m_stack || m_stack->empty()) {
+    // Taken once: the run applies what the canvas showed when Run was pressed.
+    const LayerStack design = m_designSource ? m_designSource->design() : LayerStack{};
+    if (design.empty()) {
         ask(OkOnly, kNoChangeMessage);
         return;
     }
@@ -521,10 +523,10 @@ void TRUN_FORM::runReleased() {
     for (int i = 0; i < m_list.EntryCount(); ++i) {
         inputs.pictures.push_back(m_list.file_list_path(i));
     }
-    inputs.stack = m_stack;
+    inputs.stack = &design;
     inputs.destination = m_model.destination();
     inputs.folder = m_model.folder();
-    if (const TNameLayer* rename = renameLayer(*m_stack)) {
+    if (const TNameLayer* rename = renameLayer(design)) {
         RenameRules rules;
         rules.loadLayer(*rename);
         inputs.rename = rules;

@@ -11,6 +11,7 @@
 #include "imagelist/ImageList.h"
 #include "layers/Layer.h"
 #include "output/BatchRun.h"
+#include "output/DesignSource.h"
 #include "output/OutputDialogModel.h"
 #include "platform/Settings.h"
 
@@ -47,9 +48,9 @@ public:
     ~TRUN_FORM() override;
 
     void attachSure(Tsure_Form* sure) { m_sure = sure; }
-    // The stack every picture is composed with: the editor's. It is only read, and
-    // the editor cannot be reached while this dialog is shown.
-    void setLayerStack(const LayerStack* stack) { m_stack = stack; }
+    // Where Run takes the design every picture is composed with: the editor, which
+    // cannot be reached while this dialog is shown.
+    void setDesignSource(const DesignSource* source) { m_designSource = source; }
 
     // Centres the dialog on the screen and shows it modally; returns when it closed.
     void showModal();
@@ -119,7 +120,7 @@ private:
     imagelist::ImageList& m_list;
     Settings m_settings;
     Tsure_Form* m_sure = nullptr;
-    const LayerStack* m_stack = nullptr;
+    const DesignSource* m_designSource = nullptr;
     OutputDialogModel m_model;
     BatchResult m_result;
     std::atomic<bool> m_cancel{false};

@@ -1,10 +1,13 @@
 #include "LayerListModel.h"
 
+#include "layers/DesignFile.h"
+#include "layers/DesignJson.h"
 #include "layers/FrameLayer.h"
 #include "layers/ImageLayer.h"
 #include "layers/SimpleLayers.h"
 #include "layers/TemplateFile.h"
 #include "platform/AppFolder.h"
+#include "platform/AtomicFile.h"
 #include "platform/Error.h"
 
 #include <utility>
@@ -211,17 +214,42 @@ bool LayerListModel::deleteLayer() {
     return true;
 }
 
-void LayerListModel::saveTemplateFile(const std::string& path) const {
-    const LayerStack& stack = m_editor.layerStack();
-    if (stack.empty()) {
-        return;
-    }
-    checkTemplateCanHold(stack);
-    saveTemplate(stack, path);
+std::vector<std::string> LayerListModel::templateLosses() const {
+    return lumigraf::templateLosses(m_editor.design());
 }
 
-void LayerListModel::openTemplateFile(const std::string& path) {
-    LayerStack opened = readTemplateFile(path, m_programFolder);
+std::optional<std::string> LayerListModel::templateLossQuestion() const {
+    const std::vector<std::string> losses = templateLosses();
+    if (losses.empty()) {
+        return std::nullopt;
+    }
+    std::string question = "A template (*.WTL) cannot hold all of this design:\n";
+    for (const std::string& loss : losses) {
+        question += loss + "\n";
+    }
+    return question + "Save the template without them? A design (*.json) keeps them.";
+}
+
+void LayerListModel::saveDesignFile(const std::string& path) const {
+    // What the canvas shows, the panels' anchors and size included.
+    const LayerStack design = m_editor.design();
+    if (design.empty()) {
+        return;
+    }
+    if (isTemplatePath(path)) {
+        checkTemplateCanHold(design);
+        saveTemplate(design, path);
+        return;
+    }
+    const std::string json = designJson(design);
+    writeFileAtomically(path, Bytes(json.begin(), json.end()));
+}
+
+void LayerListModel::openDesignFile(const std::string& path) {
+    // A template's paths into the program's folders move into this copy's; a design's
+    // relative paths are taken from its folder.
+    LayerStack opened = isTemplatePath(path) ? readTemplateFile(path, m_programFolder)
+                                             : loadDesignFile(path, LayerFiles::Leave);
     for (auto& entry : opened) {
         if (entry->Kind == lkImage) {
             // A missing picture file leaves the panel's watermark in the layer.
@@ -236,7 +264,7 @@ void LayerListModel::openTemplateFile(const std::string& path) {
             frame.LoadPattern();
         }
     }
-    m_editor.layerStack() = std::move(opened);
+    m_editor.openDesign(std::move(opened));
     m_shown = true;
     m_editor.setPointerPressed(true);
     m_editor.selectRow(rowCount() - 1);

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace lumigraf::editor {
 
@@ -69,15 +70,23 @@ public:
     // "Delete Current Layer"; false when nothing was deleted.
     bool deleteLayer();
 
-    // --- Templates --------------------------------------------------------------------
+    // --- Templates and designs ---------------------------------------------------------
     // Whether "Save a template(*.WTL)" has anything to write.
     bool canSaveTemplate() const { return rowCount() > 0; }
-    // Throws Error (the file named) when the stack cannot be written.
-    void saveTemplateFile(const std::string& path) const;
-    // Replaces the stack by the file's layers, reading their pictures; throws Error
-    // (kNotATemplate exactly for a file that is not a template) and keeps the stack
-    // as it was when the file does not read whole.
-    void openTemplateFile(const std::string& path);
+    // What a template (*.WTL) of the editor's design would leave out, a line for each
+    // (the panels' anchors, margins, a resize by percentages); empty when nothing.
+    std::vector<std::string> templateLosses() const;
+    // The question saving a template asks when it would leave something out: what, and
+    // whether to save without it; none when a template holds the whole design.
+    std::optional<std::string> templateLossQuestion() const;
+    // Writes the editor's design (EditorModel::design) as a template when the name
+    // ends in .WTL, else as a JSON design, which holds all of it. Throws Error (the
+    // file named) when it cannot be written.
+    void saveDesignFile(const std::string& path) const;
+    // Replaces the stack by the layers of a template (*.WTL) or a JSON design, reading
+    // their pictures; throws Error (kNotATemplate exactly for a .WTL file that is not
+    // a template) and keeps the stack as it was when the file does not read whole.
+    void openDesignFile(const std::string& path);
 
 private:
     void added();

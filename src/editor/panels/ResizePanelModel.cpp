@@ -34,8 +34,7 @@ ResizePanelModel::~ResizePanelModel() {
 }
 
 ResizePanelState ResizePanelModel::choice() const {
-    return {m_pixelMode, m_widthText, m_heightText, double(m_widthPercent),
-            double(m_heightPercent)};
+    return {m_pixelMode, m_widthText, m_heightText, m_widthPercent, m_heightPercent};
 }
 
 void ResizePanelModel::setPixelMode(bool pixel) {
@@ -91,21 +90,21 @@ void ResizePanelModel::choosePreset(int index) {
     setHeightText(std::to_string(preset.height));
 }
 
-void ResizePanelModel::setWidthPercent(int percent) {
-    m_widthPercent = std::clamp(percent, kPercentMin, kPercentMax);
+void ResizePanelModel::setWidthPercent(double percent) {
+    m_widthPercent = std::clamp(percent, double(kPercentMin), double(kPercentMax));
     if (m_lock) {
         m_heightPercent = m_widthPercent;
     }
     commit({});
 }
 
-void ResizePanelModel::setHeightPercent(int percent) {
+void ResizePanelModel::setHeightPercent(double percent) {
     // The locked height box follows the width box and takes nothing of its own.
     if (m_lock) {
         notify();
         return;
     }
-    m_heightPercent = std::clamp(percent, kPercentMin, kPercentMax);
+    m_heightPercent = std::clamp(percent, double(kPercentMin), double(kPercentMax));
     commit({});
 }
 
@@ -208,6 +207,10 @@ std::unique_ptr<TLayer> ResizePanelModel::makeLayer() const {
     auto layer = std::make_unique<TResizeLayer>();
     layer->Settings.NewWidth = m_pixelMode ? stored(m_widthText) : -1;
     layer->Settings.NewHeight = m_pixelMode ? stored(m_heightText) : -1;
+    if (!m_pixelMode) {
+        layer->WidthPercent = m_widthPercent;
+        layer->HeightPercent = m_heightPercent;
+    }
     layer->Settings.ConstrainProportion = m_constrainTicked ? 1 : 0;
     layer->Settings.Filter = m_filter;
     return layer;
@@ -237,6 +240,33 @@ void ResizePanelModel::loadLayer(const TLayer& layer) {
     setConstrain(false);
     setConstrain(s.ConstrainProportion != 0);
     m_filter = std::clamp(s.Filter, 0, static_cast<int>(kResizeFilters.size()) - 1);
+    notify();
+}
+
+void ResizePanelModel::designOpened(const TLayer& layer) {
+    if (layer.Kind != lkResize) {
+        return;
+    }
+    // The panel is where the size lives: an opened design's size becomes the panel's,
+    // or the design would be run at whatever size the panel held before.
+    const auto& resize = static_cast<const TResizeLayer&>(layer);
+    const FlagGuard suspended = m_editor.suspendRender();
+    if (resize.WidthPercent || resize.HeightPercent) {
+        m_pixelMode = false;
+        m_lock = false;
+        m_widthPercent =
+            std::clamp(resize.WidthPercent.value_or(100), double(kPercentMin), double(kPercentMax));
+        m_heightPercent = std::clamp(resize.HeightPercent.value_or(100), double(kPercentMin),
+                                     double(kPercentMax));
+    } else if (resize.Settings.NewWidth >= 0 || resize.Settings.NewHeight >= 0) {
+        m_pixelMode = true;
+        m_widthText = std::to_string(std::max(resize.Settings.NewWidth, 0));
+        m_heightText = std::to_string(std::max(resize.Settings.NewHeight, 0));
+        m_preset = 0;
+    } else {
+        m_pixelMode = false; // a template's percentage mode, whose percentages it lost
+    }
+    m_editor.setResizeChoice(choice());
     notify();
 }
 

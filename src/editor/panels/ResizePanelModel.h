@@ -64,8 +64,8 @@ public:
     const std::string& widthText() const { return m_widthText; } // pic_width
     const std::string& heightText() const { return m_heightText; }
     int presetIndex() const { return m_preset; }
-    int widthPercent() const { return m_widthPercent; }
-    int heightPercent() const { return m_heightPercent; }
+    double widthPercent() const { return m_widthPercent; }
+    double heightPercent() const { return m_heightPercent; }
     bool lock() const { return m_lock; }
     bool constrainTicked() const { return m_constrainTicked; } // CheckBox5
     const std::string& constrainCaption() const { return m_constrainCaption; }
@@ -80,8 +80,8 @@ public:
     void setWidthText(const std::string& text);
     void setHeightText(const std::string& text);
     void choosePreset(int index);
-    void setWidthPercent(int percent);
-    void setHeightPercent(int percent);
+    void setWidthPercent(double percent);
+    void setHeightPercent(double percent);
     void setLock(bool ticked);
     void setConstrain(bool ticked);
     void setFilter(int index);
@@ -100,6 +100,7 @@ public:
     bool editorOpened() override;
     void pictureLoaded() override;
     void loadLayer(const TLayer& layer) override;
+    void designOpened(const TLayer& layer) override;
 
 private:
     void showOriginalSize();
@@ -115,8 +116,8 @@ private:
     std::string m_widthText = "0";
     std::string m_heightText = "0";
     int m_preset = 0;
-    int m_widthPercent = 100;
-    int m_heightPercent = 100;
+    double m_widthPercent = 100;
+    double m_heightPercent = 100;
     bool m_lock = false;
     bool m_constrainTicked = false;
     std::string m_constrainCaption = kConstrainCaption;
