@@ -229,8 +229,15 @@ private slots:
         QVERIFY(!resize.heightPercent().isEnabled());
         QVERIFY(resize.openChain().isHidden());
         resize.widthPercent().setValue(50);
-        QCOMPARE(resize.heightPercent().value(), 50);
+        QCOMPARE(resize.heightPercent().value(), 50.0);
+        QCOMPARE(resize.widthPercent().text(), QString("50"));
         QCOMPARE(model().ResultBitmap(), (editor::BitmapSize{320, 180}));
+        // A decimal is taken as typed, not read as 512 %.
+        resize.widthPercent().selectAll();
+        QTest::keyClicks(&resize.widthPercent(), "51.2");
+        QCOMPARE(resize.widthPercent().text(), QString("51.2"));
+        QCOMPARE(resize.heightPercent().value(), 51.2);
+        QCOMPARE(model().ResultBitmap(), (editor::BitmapSize{328, 184}));
         QVERIFY(resize.constrain().isHidden());
         QCOMPARE(resize.filter().count(), 3);
         QCOMPARE(resize.filter().itemText(2), QString("Sawtooth"));

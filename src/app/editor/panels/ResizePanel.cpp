@@ -79,7 +79,10 @@ void ResizePanel::buildPercentPart() {
     placeControl(m_heightPercent, "bsSkinSpinEdit2", "Height percentage", {70, 242, 60, 24});
     QLabel* widthSign = panelLabel(*this, "PercentSign1", "%", {134, 216});
     QLabel* heightSign = panelLabel(*this, "PercentSign2", "%", {134, 246});
-    for (QSpinBox* box : {&m_widthPercent, &m_heightPercent}) {
+    // Whole percentages show as they always did; a decimal typed ("51.2") is taken as
+    // typed, not read as 512.
+    for (QDoubleSpinBox* box : {&m_widthPercent, &m_heightPercent}) {
+        box->setDecimals(2);
         box->setRange(editor::ResizePanelModel::kPercentMin, editor::ResizePanelModel::kPercentMax);
         box->setSingleStep(10);
     }
@@ -112,10 +115,10 @@ void ResizePanel::connectControls() {
             [this](int value) { guarded([&] { m_model.setHeightText(std::to_string(value)); }); });
     connect(&m_presets, &QComboBox::activated, this,
             [this](int index) { guarded([&] { m_model.choosePreset(index); }); });
-    connect(&m_widthPercent, &QSpinBox::valueChanged, this,
-            [this](int value) { guarded([&] { m_model.setWidthPercent(value); }); });
-    connect(&m_heightPercent, &QSpinBox::valueChanged, this,
-            [this](int value) { guarded([&] { m_model.setHeightPercent(value); }); });
+    connect(&m_widthPercent, &QDoubleSpinBox::valueChanged, this,
+            [this](double value) { guarded([&] { m_model.setWidthPercent(value); }); });
+    connect(&m_heightPercent, &QDoubleSpinBox::valueChanged, this,
+            [this](double value) { guarded([&] { m_model.setHeightPercent(value); }); });
     connect(&m_lock, &QCheckBox::toggled, this,
             [this](bool on) { guarded([&] { m_model.setLock(on); }); });
     connect(&m_constrain, &QCheckBox::toggled, this, [this](bool on) { m_model.setConstrain(on); });

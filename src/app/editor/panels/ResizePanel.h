@@ -37,8 +37,8 @@ public:
     QSpinBox& widthBox() { return m_width; }
     QSpinBox& heightBox() { return m_height; }
     QComboBox& presets() { return m_presets; }
-    QSpinBox& widthPercent() { return m_widthPercent; }
-    QSpinBox& heightPercent() { return m_heightPercent; }
+    QDoubleSpinBox& widthPercent() { return m_widthPercent; }
+    QDoubleSpinBox& heightPercent() { return m_heightPercent; }
     QCheckBox& lock() { return m_lock; }
     TKvoImage& openChain() { return m_chainOpen; }
     QCheckBox& constrain() { return m_constrain; }
@@ -61,8 +61,8 @@ private:
     QSpinBox m_height{this};                        // pic_height
     QComboBox m_presets{this};                      // bsSkinComboBox1
     QRadioButton m_percentMode{"Percentage", this}; // RadioButton5
-    QSpinBox m_widthPercent{this};                  // bsSkinSpinEdit1
-    QSpinBox m_heightPercent{this};                 // bsSkinSpinEdit2
+    TrimmedDecimalBox m_widthPercent{this};         // bsSkinSpinEdit1
+    TrimmedDecimalBox m_heightPercent{this};        // bsSkinSpinEdit2
     QCheckBox m_lock{"Lock", this};                 // CheckBox3
     TKvoImage m_chainClosed{this};                  // Image6
     TKvoImage m_chainOpen{this};                    // Image7
