@@ -371,6 +371,56 @@ TEST(CliBatch, TemplateAndJsonDesignMarkAlike) {
     }
 }
 
+// A template saved by a copy installed elsewhere, even on Windows, names the library's
+// pictures, textures and patterns where that copy kept them: render and batch draw with
+// this copy's own files, exactly as a design naming them here does.
+TEST(CliBatch, ATemplateFromAnotherInstallationFindsThisCopysFiles) {
+    Folder f;
+    writePicture(f.in("a.png"), 160, 120, {90, 60, 30});
+    const auto designIn = [](const std::string& folder, const std::string& sep) {
+        const auto path = [&](const std::string& tail) {
+            std::string joined = folder + tail;
+            if (sep != "/") {
+                for (std::size_t at = joined.find('/'); at != std::string::npos;
+                     at = joined.find('/', at)) {
+                    joined.replace(at, 1, sep);
+                    at += sep.size();
+                }
+            }
+            return joined;
+        };
+        return R"({"paths": "as stored", "layers": [
+            {"kind": "image", "FileName": ")" +
+               path("Example/Protection/approved-stamp-green.png") +
+               R"(", "WidthPercent": 20, "HeightPercent": 20},
+            {"kind": "frame", "Texture": true, "TextureFile": ")" +
+               path("Texture/canvas.jpg") + R"(", "Pattern": true, "PatternFile": ")" +
+               path("pattern/film-strip.kvo") + R"("}]})";
+    };
+    const std::string here = fs::path(LUMIGRAF_CLI).parent_path().string() + "/";
+    std::ofstream(f.dir.file("here.json")) << designIn(here, "/");
+    std::ofstream(f.dir.file("windows.json"))
+        << designIn("C:/Program Files (x86)/Lumigraf/", "\\\\");
+    const std::string wtl = f.dir.file("windows.WTL");
+    const CliRun built = cli("template", {"build", f.dir.file("windows.json"), wtl});
+    ASSERT_EQ(built.status, 0) << built.err;
+
+    const CliRun rendered = cli("render", {wtl, f.in("a.png"), f.dir.file("windows.png")});
+    ASSERT_EQ(rendered.status, 0) << rendered.err;
+    ASSERT_EQ(
+        cli("render", {f.dir.file("here.json"), f.in("a.png"), f.dir.file("here.png")}).status, 0);
+    EXPECT_TRUE(loadPicture(f.dir.file("windows.png")).color ==
+                loadPicture(f.dir.file("here.png")).color);
+
+    const CliRun run = batch({wtl, "--format", "png", "--to", f.dir.file("w"), f.dir.file("in")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(batch({f.dir.file("here.json"), "--format", "png", "--to", f.dir.file("h"),
+                     f.dir.file("in")})
+                  .status,
+              0);
+    EXPECT_TRUE(readBytes(f.dir.file("w/a.png")) == readBytes(f.dir.file("h/a.png")));
+}
+
 // Every way a file the design draws with can be unusable, for each of the three files
 // a design names: the run stops before it writes anything and says which layer and
 // which file. A design that is itself wrong stays bad usage.

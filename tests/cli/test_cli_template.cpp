@@ -1,6 +1,9 @@
 #include "layers/FrameLayer.h"
 #include "layers/ImageLayer.h"
+#include "layers/SimpleLayers.h"
 #include "layers/TemplateFile.h"
+#include "layers/TextLayer.h"
+#include "platform/ImageIO.h"
 #include "support/CliRun.h"
 #include "support/TestSupport.h"
 
@@ -91,6 +94,8 @@ TEST(CliTemplate, RefusedDesignsExitWithOneAndWriteNothing) {
          R"(layer 0 (text): a template cannot hold "Enabled": false)"},
         {R"({"layers": [{"kind": "resize", "WidthPercent": 50}]})",
          R"(layer 0 (resize): a template cannot hold "WidthPercent" or "HeightPercent")"},
+        {R"({"layers": [{"kind": "text", "Anchor": "RightDown", "Margin": 0.05}]})",
+         R"(layer 0 (text): a template cannot hold "Anchor" (RightDown))"},
     };
     for (const Case& c : cases) {
         spill(dir.file("design.json"), c.design);
@@ -151,4 +156,51 @@ TEST(CliTemplate, PathsOfATemplateSurviveADumpAndABuild) {
     const LayerStack mine = readTemplateFile(dir.file("mine.WTL"), std::nullopt);
     EXPECT_EQ(dynamic_cast<const TImageLayer&>(*mine[0]).FileName, dir.file("logo.png"));
     EXPECT_EQ(dynamic_cast<const TImageLayer&>(*mine[1]).FileName, "D:\\marks\\logo.png");
+}
+
+// A dump is how a person finds out what a refused template holds: it shows every field,
+// each value outside the editor's ranges named on stderr, while what draws or builds
+// with the template goes on refusing it.
+TEST(CliTemplate, ADumpShowsATemplateHoldingValuesOutsideTheControlsRanges) {
+    TempDir dir;
+    LayerStack stack;
+    auto text = std::make_unique<TTextLayer>();
+    text->Lines = {"mark"};
+    text->Settings.Alpha = 300;
+    text->Settings.Tile = 7;
+    stack.push_back(std::move(text));
+    auto crop = std::make_unique<TCropLayer>();
+    crop->Settings.RightPercent = 250;
+    stack.push_back(std::move(crop));
+    saveTemplate(stack, dir.file("odd.WTL"));
+
+    const CliRun dumped = cli({"template", "dump", dir.file("odd.WTL")});
+    EXPECT_EQ(dumped.status, 0) << dumped.err;
+    EXPECT_NE(dumped.out.find(R"("Alpha": 300)"), std::string::npos) << dumped.out;
+    EXPECT_NE(dumped.out.find(R"("Tile": 7)"), std::string::npos);
+    EXPECT_NE(dumped.out.find(R"("RightPercent": 250)"), std::string::npos);
+    for (const char* named : {R"(layer 0 (text): "Alpha" must be 0..255, got 300)",
+                              R"(layer 0 (text): "Tile" must be true or false, got 7)",
+                              R"(layer 1 (crop): "RightPercent" must be 0..100, got 250)"}) {
+        EXPECT_NE(dumped.err.find(dir.file("odd.WTL") + ": " + named), std::string::npos)
+            << dumped.err;
+    }
+
+    Picture photo;
+    photo.color = gradientBitmap(40, 30);
+    savePicture(photo, dir.file("photo.png"), WriteOptions{});
+    spill(dir.file("dump.json"), dumped.out);
+    const std::vector<std::vector<std::string>> refusing = {
+        {"render", dir.file("odd.WTL"), dir.file("photo.png"), dir.file("out.png")},
+        {"batch", dir.file("odd.WTL"), "--to", dir.file("out"), dir.file("photo.png")},
+        {"template", "build", dir.file("dump.json"), dir.file("again.WTL")},
+    };
+    for (const auto& args : refusing) {
+        const CliRun run = cli(args);
+        EXPECT_NE(run.status, 0) << args[0];
+        EXPECT_NE(run.err.find(R"("Alpha" must be 0..255, got 300)"), std::string::npos)
+            << args[0] << ": " << run.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.file("out.png")));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("again.WTL")));
 }

@@ -153,8 +153,13 @@ void expectSameStack(const LayerStack& actual, const LayerStack& expected) {
             const auto& got = dynamic_cast<const TTextLayer&>(a);
             EXPECT_EQ(got.Lines, text->Lines);
             EXPECT_EQ(got.FontName, text->FontName);
+            EXPECT_EQ(got.Anchor, text->Anchor);
+            EXPECT_EQ(got.Margin, text->Margin);
         } else if (const auto* image = dynamic_cast<const TImageLayer*>(&e)) {
-            EXPECT_EQ(dynamic_cast<const TImageLayer&>(a).FileName, image->FileName);
+            const auto& got = dynamic_cast<const TImageLayer&>(a);
+            EXPECT_EQ(got.FileName, image->FileName);
+            EXPECT_EQ(got.Anchor, image->Anchor);
+            EXPECT_EQ(got.Margin, image->Margin);
         } else if (const auto* frame = dynamic_cast<const TFrameLayer*>(&e)) {
             const auto& got = dynamic_cast<const TFrameLayer&>(a);
             EXPECT_EQ(got.TextureFile, frame->TextureFile);

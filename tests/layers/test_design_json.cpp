@@ -59,7 +59,9 @@ TEST(DesignJson, ReadsEachSpellingOfAValue) {
          "PatternOffsetX": -10000, "LineColor1": "#0a0B0c"},
         {"kind": "resize", "WidthPercent": 50, "HeightPercent": 12.5},
         {"kind": "rename", "StartLetter": "B"},
-        {"kind": "rename", "StartLetter": 0})");
+        {"kind": "rename", "StartLetter": 0},
+        {"kind": "image", "Anchor": "LeftUp", "Margin": 0.025},
+        {"kind": "text", "Anchor": "Center"})");
     const auto& text = layerAt<TTextLayer>(stack, 0);
     EXPECT_FALSE(text.Enabled);
     EXPECT_EQ(text.Lines, (std::vector<std::string>{"a", "水印"}));
@@ -79,6 +81,11 @@ TEST(DesignJson, ReadsEachSpellingOfAValue) {
     EXPECT_EQ(layerAt<TResizeLayer>(stack, 2).HeightPercent, 12.5);
     EXPECT_EQ(layerAt<TNameLayer>(stack, 3).Settings.StartLetter, 'B');
     EXPECT_EQ(layerAt<TNameLayer>(stack, 4).Settings.StartLetter, 0);
+    EXPECT_EQ(layerAt<TImageLayer>(stack, 5).Anchor, anLeftUp);
+    EXPECT_EQ(layerAt<TImageLayer>(stack, 5).Margin, 0.025);
+    EXPECT_EQ(layerAt<TTextLayer>(stack, 6).Anchor, anCenter);
+    EXPECT_EQ(text.Anchor, anNone); // none: placed by its centre
+    EXPECT_EQ(text.Margin, 0);
 }
 
 TEST(DesignJson, RefusalsNameTheLayerAndTheKey) {
@@ -158,6 +165,16 @@ TEST(DesignJson, RefusalsNameTheLayerAndTheKey) {
          R"(layer 0 (rename): "CaseMode" must be 0..6, got 7)"},
         {layer(R"({"kind": "text", "padding": {"9": [0, 256, 0]}})"),
          R"(layer 0 (text): "padding.9" must be 0..255, got 256)"},
+        // placement
+        {layer(R"({"kind": "text", "Anchor": "BottomRight"})"),
+         R"(layer 0 (text): "Anchor" must be one of Center, Up, RightUp, Right, RightDown, Down, LeftDown, Left, LeftUp, got "BottomRight")"},
+        {layer(R"({"kind": "image", "Anchor": 4})"),
+         R"(layer 0 (image): "Anchor" must be one of Center, Up, RightUp, Right, RightDown, Down, LeftDown, Left, LeftUp, got 4)"},
+        {layer(R"({"kind": "image", "Margin": 0.6})"),
+         R"(layer 0 (image): "Margin" must be 0..0.5, got 0.6)"},
+        {layer(R"({"kind": "text", "Margin": -0.1})"),
+         R"(layer 0 (text): "Margin" must be 0..0.5, got -0.1)"},
+        {layer(R"({"kind": "frame", "Anchor": "Up"})"), R"(layer 0 (frame): unknown key "Anchor")"},
         // kinds and shape
         {layer(R"({"kind": "blur"})"),
          R"(layer 0: "kind" must be one of text, image, frame, crop, resize, rename, got "blur")"},
@@ -200,10 +217,21 @@ TEST(DesignJson, WriterAndReaderAgreeOnEveryField) {
     const LayerStack back = parseDesignJson(designJson(parseTemplate(bytes, std::nullopt)), "/x");
     EXPECT_EQ(templateBytes(back), bytes);
 
+    // Only a layer that has them writes an anchor or a margin: a template's dump is as
+    // it always was.
+    EXPECT_EQ(json.find("\"Anchor\""), std::string::npos);
+    EXPECT_EQ(json.find("\"Margin\""), std::string::npos);
+
     // What only a design holds survives a design.
     original[0]->Enabled = false;
     dynamic_cast<TResizeLayer&>(*original[4]).HeightPercent = 33.3;
-    expectSameStack(parseDesignJson(designJson(original), "/x"), original);
+    dynamic_cast<TTextLayer&>(*original[0]).Anchor = anRightDown;
+    dynamic_cast<TTextLayer&>(*original[0]).Margin = 0.04;
+    dynamic_cast<TImageLayer&>(*original[1]).Anchor = anDown;
+    const std::string full = designJson(original);
+    EXPECT_NE(full.find(R"("Anchor": "RightDown")"), std::string::npos);
+    EXPECT_NE(full.find(R"("Margin": 0.04)"), std::string::npos);
+    expectSameStack(parseDesignJson(full, "/x"), original);
     EXPECT_EQ(designJson(LayerStack{}), "{\n  \"layers\": []\n}\n");
 }
 
