@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EditorTestSupport.h"
+#include "output/PictureWork.h"
 
 namespace lumigraf::editor::test {
 
@@ -20,16 +21,16 @@ protected:
         model.chooseTab(Kind, MouseButton::Left);
     }
 
-    // The size the batch writes for the current picture: the stack alone, at full size.
+    // The size a run from the window writes for the current picture: the editor's
+    // design composed by the batch's own worker, at full size.
     BitmapSize batchSize() {
-        program.BatchRunning = true;
-        model.LoadCurrentPicture();
-        model.RenderPreview();
-        program.BatchRunning = false;
-        const BitmapSize written = model.ResultBitmap();
-        model.LoadCurrentPicture(); // back to the picture as the editor shows it
-        model.RenderPreview();
-        return written;
+        const LayerStack design = model.design();
+        PreparedPicture picture;
+        picture.sourcePath = list.file_list_path(model.currentPicture());
+        picture.outputPath = dir.file("batch-size.png");
+        picture.outputExtension = ".png";
+        PictureWorker(design).prepare(picture);
+        return {picture.output.color.width(), picture.output.color.height()};
     }
 
     Panel panelModel{model};

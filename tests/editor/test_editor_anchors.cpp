@@ -1,4 +1,5 @@
 #include "EditorTestSupport.h"
+#include "layers/Composition.h"
 
 namespace lumigraf::editor::test {
 namespace {
@@ -18,6 +19,32 @@ protected:
         return static_cast<TImageLayer&>(*model.layerStack()[static_cast<std::size_t>(row)]);
     }
 };
+
+TAnchor anchorOf(const LayerStack& design, std::size_t row) {
+    return static_cast<const TImageLayer&>(*design.at(row)).Anchor;
+}
+
+struct Edges {
+    int left = -1, top = -1, right = -1, bottom = -1;
+    friend bool operator==(const Edges&, const Edges&) = default;
+};
+
+// Where the red stamps are.
+Edges redEdges(const FastBitmap& bitmap) {
+    Edges edges;
+    for (int y = 0; y < bitmap.height(); ++y) {
+        for (int x = 0; x < bitmap.width(); ++x) {
+            const Rgb p = pixelAt(bitmap, x, y);
+            if (p.r > 200 && p.g < 50) {
+                edges.left = edges.left < 0 ? x : std::min(edges.left, x);
+                edges.top = edges.top < 0 ? y : std::min(edges.top, y);
+                edges.right = std::max(edges.right, x + 1);
+                edges.bottom = std::max(edges.bottom, y + 1);
+            }
+        }
+    }
+    return edges;
+}
 
 TEST_F(AnchorTest, AnAnchorPutsTheWatermarkFlushWithItsEdgeByItsLastSize) {
     ASSERT_EQ(model.LastImageSize(), (BitmapSize{20, 10}));
@@ -88,6 +115,53 @@ TEST_F(AnchorTest, EachRenderKeepsTheSelectedLayerFlushAsItsSizeChanges) {
     model.RenderPreview();
     EXPECT_DOUBLE_EQ(layer(1).Settings.CenterX, 0.2);
     EXPECT_DOUBLE_EQ(layer(1).Settings.CenterY, 0.3);
+}
+
+// The design a run takes holds the panel's anchor on the selected layer of its kind,
+// so every picture of the run, portrait or landscape, gets its mark flush with that
+// edge. One anchor serves the panel: selecting another layer of the kind moves it there.
+TEST_F(AnchorTest, TheRunsDesignAnchorsTheSelectedLayerInEveryPicture) {
+    ASSERT_TRUE(model.commitPanel(lkImage));
+    model.layerStack().push_back(redStamp(20, 10, 0.2, 0.3));
+    model.chooseAnchor(lkImage, anRightDown);
+    const LayerStack design = model.design();
+    EXPECT_EQ(anchorOf(design, 0), anRightDown);
+    EXPECT_EQ(anchorOf(design, 1), anNone);
+    EXPECT_EQ(layer(0).Anchor, anNone); // the panel holds the anchor, not the layer
+
+    LayerStack selectedOnly;
+    selectedOnly.push_back(design[0]->clone());
+    for (const auto& [width, height] : {std::pair{60, 120}, std::pair{300, 80}}) {
+        const FastBitmap marked =
+            composePicture(selectedOnly, plain(width, height, {100, 100, 100}), {});
+        EXPECT_EQ(redEdges(marked), (Edges{width - 20, height - 10, width, height})) << width;
+    }
+
+    model.selectRow(1);
+    const LayerStack other = model.design();
+    EXPECT_EQ(anchorOf(other, 0), anNone);
+    EXPECT_EQ(anchorOf(other, 1), anRightDown);
+}
+
+// A design opened with anchors of its own: they place their layers, the panel's anchor
+// gives way, and a drag frees the layer as it frees the panel.
+TEST_F(AnchorTest, ADesignsOwnAnchorPlacesItsLayerUntilItIsDragged) {
+    model.chooseAnchor(lkImage, anLeft);
+    LayerStack opened;
+    auto stamp = redStamp(20, 10);
+    stamp->Anchor = anRightDown;
+    stamp->Margin = 0.1; // of the shorter side: 10 pixels
+    opened.push_back(std::move(stamp));
+    model.openDesign(std::move(opened));
+    EXPECT_EQ(model.ImageAnchor(), anNone);
+    model.selectRow(0);
+    model.RenderPreview();
+    EXPECT_EQ(redEdges(model.WorkBitmap()), (Edges{170, 80, 190, 90}));
+    EXPECT_DOUBLE_EQ(model.ImagePanelCenter().x, 180.0 / 200);
+
+    model.dragWatermark(lkImage, -0.5, 0);
+    EXPECT_EQ(layer(0).Anchor, anNone);
+    EXPECT_EQ(redEdges(model.WorkBitmap()), (Edges{70, 80, 90, 90}));
 }
 
 } // namespace

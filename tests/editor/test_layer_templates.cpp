@@ -96,6 +96,54 @@ TEST_F(LayerTemplateTest, ASavedStackOpensAgainWhole) {
     EXPECT_EQ(model.LayerCounts(), (std::array<int, kTabCount>{1, 1, 0, 1, 0, 0}));
 }
 
+// A JSON design keeps what a template cannot, the panels' anchor on the selected layer
+// and a resize by percentages; a template says what it leaves out and is written
+// without it.
+TEST_F(LayerTemplateTest, AJsonDesignKeepsWhatATemplateLeavesOut) {
+    fillStack();
+    auto resize = std::make_unique<TResizeLayer>();
+    resize->Settings.NewWidth = -1;
+    resize->Settings.NewHeight = -1;
+    model.layerStack().push_back(std::move(resize));
+    model.setResizeChoice(ResizePanelState{false, "", "", 51, 51});
+    model.selectRow(1);
+    model.RenderPreview();
+    model.chooseAnchor(lkImage, anRightDown);
+
+    EXPECT_EQ(
+        layers.templateLosses(),
+        (std::vector<std::string>{
+            R"(layer 1 (image): a template cannot hold "Anchor" (RightDown))",
+            R"(layer 3 (resize): a template cannot hold "WidthPercent" or "HeightPercent")"}));
+    const std::optional<std::string> question = layers.templateLossQuestion();
+    ASSERT_TRUE(question);
+    EXPECT_EQ(*question, "A template (*.WTL) cannot hold all of this design:\n"
+                         "layer 1 (image): a template cannot hold \"Anchor\" (RightDown)\n"
+                         "layer 3 (resize): a template cannot hold \"WidthPercent\" or "
+                         "\"HeightPercent\"\n"
+                         "Save the template without them? A design (*.json) keeps them.");
+    layers.saveDesignFile(dir.file("mine.json"));
+    layers.saveDesignFile(dir.file("mine.WTL"));
+
+    // The panels move on; the design brings its own values back.
+    model.setResizeChoice(ResizePanelState{true, "0", "0", 100, 100});
+    model.chooseAnchor(lkImage, anLeftUp);
+    layers.openDesignFile(dir.file("mine.json"));
+    ASSERT_EQ(layers.rowCount(), 4);
+    EXPECT_EQ(static_cast<const TImageLayer&>(*model.layerStack()[1]).Anchor, anRightDown);
+    EXPECT_EQ(static_cast<const TImageLayer&>(*model.layerStack()[1]).FileName, logo);
+    EXPECT_EQ(static_cast<const TResizeLayer&>(*model.layerStack()[3]).WidthPercent, 51.0);
+    EXPECT_EQ(model.ImageAnchor(), anNone);
+
+    const LayerStack stored = readTemplateFile(dir.file("mine.WTL"), std::nullopt);
+    EXPECT_EQ(static_cast<const TImageLayer&>(*stored[1]).Anchor, anNone);
+    EXPECT_EQ(static_cast<const TResizeLayer&>(*stored[3]).Settings.NewWidth, -1);
+    EXPECT_FALSE(static_cast<const TResizeLayer&>(*stored[3]).WidthPercent);
+    // It keeps the place the anchor gave the layer in the picture last shown.
+    const Centre flush = anchorCentre(anRightDown, 200, 100, 10, 10);
+    EXPECT_DOUBLE_EQ(static_cast<const TImageLayer&>(*stored[1]).Settings.CenterX, flush.x);
+}
+
 TEST_F(LayerTemplateTest, AnEmptyStackHasNothingToSave) {
     EXPECT_FALSE(layers.canSaveTemplate());
     const std::string path = dir.file("empty.WTL");

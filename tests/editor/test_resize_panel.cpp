@@ -49,6 +49,34 @@ TEST_F(ResizePanelTest, PresetSetsBothBoxesAndTheListShowsCustomAgain) {
     EXPECT_EQ(batchSize(), (BitmapSize{1280, 720}));
 }
 
+// The panel is where the size lives: an opened design's size becomes the panel's, or
+// it would be run at whatever size the panel held.
+TEST_F(ResizePanelTest, AnOpenedDesignsSizeBecomesThePanels) {
+    open(300, 200);
+    resize.setWidthText("500");
+    LayerStack byPercent;
+    auto percent = std::make_unique<TResizeLayer>();
+    percent->WidthPercent = 51.5;
+    percent->HeightPercent = 50;
+    byPercent.push_back(std::move(percent));
+    model.openDesign(std::move(byPercent));
+    EXPECT_FALSE(resize.pixelMode());
+    EXPECT_EQ(resize.widthPercent(), 51.5);
+    EXPECT_EQ(resize.heightPercent(), 50);
+    EXPECT_EQ(batchSize(), (BitmapSize{154, 100}));
+
+    LayerStack byPixels;
+    auto pixels = std::make_unique<TResizeLayer>();
+    pixels->Settings.NewWidth = 640;
+    pixels->Settings.NewHeight = 480;
+    byPixels.push_back(std::move(pixels));
+    model.openDesign(std::move(byPixels));
+    EXPECT_TRUE(resize.pixelMode());
+    EXPECT_EQ(resize.widthText(), "640");
+    EXPECT_EQ(resize.heightText(), "480");
+    EXPECT_EQ(batchSize(), (BitmapSize{640, 480}));
+}
+
 TEST_F(ResizePanelTest, PresetCustomChangesNothing) {
     open(300, 200);
     resize.setWidthText("500");
