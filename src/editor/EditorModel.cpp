@@ -151,7 +151,8 @@ void EditorModel::RenderPreview() {
     settings.picture = m_facts;
     settings.observer = &observer;
 
-    FastBitmap work = composePicture(design, m_source, settings);
+    FastBitmap work;
+    m_composer.run([&] { work = composePicture(design, m_source, settings); });
     m_result = {work.width(), work.height()};
     m_work = std::move(work);
     if (!m_program.BatchRunning) {
@@ -248,7 +249,8 @@ void EditorModel::selectRow(int row) {
 }
 
 BitmapSize EditorModel::measureText(const TTextLayer& layer) {
-    const WatermarkSize size = layer.Measure(m_facts, m_scaleX, m_scaleY);
+    WatermarkSize size;
+    m_composer.run([&] { size = layer.Measure(m_facts, m_scaleX, m_scaleY); });
     if (size.width > 0 && size.height > 0) {
         m_lastTextSize = {size.width, size.height};
     }

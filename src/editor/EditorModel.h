@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ComposeThread.h"
 #include "EditorTabs.h"
 #include "FlagGuard.h"
 #include "LayerPanel.h"
@@ -242,6 +243,7 @@ private:
 
     ProgramState& m_program;
     imagelist::ImageList& m_list;
+    ComposeThread m_composer; // where every render and measurement of text runs
     OversizeOption m_oversize;
     std::array<LayerPanel*, kTabCount> m_panels{};
     std::optional<ResizePanelState> m_resizeChoice;
