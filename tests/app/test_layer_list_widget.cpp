@@ -10,10 +10,12 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QFile>
+#include <QFileDialog>
 #include <QImage>
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using namespace lumigraf;
 using apptest::click;
@@ -247,6 +249,60 @@ private slots:
         QCOMPARE(messages, QStringList{QString::fromUtf8(kNotATemplate.data(),
                                                          qsizetype(kNotATemplate.size()))});
         QCOMPARE(rowNames(list()), QStringList{"New Text Layer"});
+    }
+
+    // The save dialog offers a JSON design beside the template; a template that would
+    // leave the panel's anchor out says so and asks first.
+    void aJsonDesignKeepsWhatATemplateWouldLeaveOut() {
+        openEditor();
+        LayerButtons& buttons = editor().layerButtons();
+        QStringList filters;
+        QString jsonSuffix;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            filters = dialog->nameFilters();
+            dialog->selectNameFilter("Lumigraf design (*.json)");
+            emit dialog->filterSelected("Lumigraf design (*.json)");
+            jsonSuffix = dialog->defaultSuffix();
+            dialog->reject();
+        });
+        QCOMPARE(buttons.askTemplatePath(true), QString());
+        QCOMPARE(filters, (QStringList{"*.WTL", "Lumigraf design (*.json)"}));
+        QCOMPARE(jsonSuffix, QString("json"));
+
+        click(button(LayerButtons::AddText));
+        model().chooseAnchor(lkText, anRightDown);
+        QString path = m_dir.filePath("anchored.WTL");
+        QFile::remove(path);
+        buttons.askTemplatePath = [&](bool) { return path; };
+        QStringList asked;
+        bool answer = false;
+        buttons.confirm = [&](const QString& message) {
+            asked << message;
+            return answer;
+        };
+        click(button(LayerButtons::Save));
+        QCOMPARE(asked.size(), 1);
+        QVERIFY(
+            asked[0].startsWith("A template (*.WTL) cannot hold all of this design:\n"
+                                "layer 0 (text): a template cannot hold \"Anchor\" (RightDown)"));
+        QVERIFY(!QFile::exists(path));
+        answer = true;
+        click(button(LayerButtons::Save));
+        QVERIFY(QFile::exists(path));
+
+        path = m_dir.filePath("anchored.json");
+        asked.clear();
+        click(button(LayerButtons::Save));
+        QVERIFY(asked.isEmpty());
+        QFile json(path);
+        QVERIFY(json.open(QIODevice::ReadOnly));
+        QVERIFY(json.readAll().contains(R"("Anchor": "RightDown")"));
+        click(button(LayerButtons::AddImage));
+        click(button(LayerButtons::Load));
+        QCOMPARE(rowNames(list()), QStringList{"New Text Layer"});
+        QCOMPARE(static_cast<const TTextLayer&>(*model().layerStack()[0]).Anchor, anRightDown);
     }
 
     void theImagePanelSitsInItsPlace() {
