@@ -278,7 +278,7 @@ private slots:
         buttons.askTemplatePath = [&](bool) { return path; };
         QStringList asked;
         bool answer = false;
-        buttons.confirm = [&](const QString& message) {
+        buttons.confirmLosses = [&](const QString& message) {
             asked << message;
             return answer;
         };

@@ -456,6 +456,8 @@ layers_journey() {
     act "*" "Save a template(*.WTL)" click
     act "*" "Save a template(*.WTL)//File name:" text "$work/layers.WTL"
     act "push button" "Save a template(*.WTL)//Save" press
+    # A template keeps no resize by percentages: the editor says so and asks first.
+    act "push button" "Lumigraf//Save" press
     wait_until 10 "the template with every kind to be written" file_written "$work/layers.WTL"
     "$cli" template dump "$work/layers.WTL" >"$work/layers.json" ||
         fail "lumigraf-cli could not read the template the editor saved"

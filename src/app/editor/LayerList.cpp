@@ -254,6 +254,12 @@ LayerButtons::LayerButtons(QWidget& window, LayerList& list)
         return QMessageBox::question(&m_window, "Lumigraf", message,
                                      QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
     };
+    confirmLosses = [this](const QString& question) {
+        QMessageBox box(QMessageBox::Warning, "Lumigraf", question,
+                        QMessageBox::Save | QMessageBox::Cancel, &m_window);
+        box.setDefaultButton(QMessageBox::Cancel);
+        return box.exec() == QMessageBox::Save;
+    };
     showMessage = [this](const QString& message) {
         if (sure) {
             sure->ask(m_window, OkOnly, message);
@@ -313,7 +319,7 @@ void LayerButtons::saveTemplate() {
     }
     if (isTemplatePath(path.toStdString())) {
         const std::optional<std::string> losses = model.templateLossQuestion();
-        if (losses && !confirm(QString::fromStdString(*losses))) {
+        if (losses && !confirmLosses(QString::fromStdString(*losses))) {
             return;
         }
     }

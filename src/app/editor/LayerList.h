@@ -62,6 +62,9 @@ public:
     // Asks the user; defaults are the standard dialogs and message boxes.
     std::function<QString(bool save)> askTemplatePath;
     std::function<bool(const QString&)> confirm;
+    // Whether to save a template that leaves out what the question names: a list too
+    // long for the confirmation dialog, so a message box of its own.
+    std::function<bool(const QString&)> confirmLosses;
     std::function<void(const QString&)> showMessage;
     Tsure_Form* sure = nullptr;
 
