@@ -18,6 +18,28 @@
 
 namespace lumigraf::apptest {
 
+// Calls `act` once each time `target` is shown, after the show has finished: for
+// answering a modal dialog that the action under test opens.
+class OnShow : public QObject {
+public:
+    OnShow(QWidget& target, std::function<void()> act) : m_act(std::move(act)) {
+        target.installEventFilter(this);
+    }
+    int shown = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Show) {
+            ++shown;
+            QMetaObject::invokeMethod(this, m_act, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_act;
+};
+
 // A click in the middle of the control.
 inline void click(QWidget& target, Qt::MouseButton button = Qt::LeftButton) {
     QTest::mouseClick(&target, button, {}, QPoint(target.width() / 2, target.height() / 2));

@@ -1,5 +1,6 @@
 // The batch run from the editor's Run button through the output dialog, inside the
 // program: the editor gives way to the main window and the destination opens.
+#include "ProgramFixture.h"
 #include "app/PaneCommands.h"
 #include "app/Program.h"
 #include "app/TForm1.h"
@@ -16,29 +17,9 @@
 #include <QTest>
 
 using namespace lumigraf;
+using lumigraf::apptest::OnShow;
 
 namespace {
-
-// Calls `act` once each time `target` is shown, after the show has finished.
-class OnShow : public QObject {
-public:
-    OnShow(QWidget& target, std::function<void()> act) : m_act(std::move(act)) {
-        target.installEventFilter(this);
-    }
-    int shown = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Show) {
-            ++shown;
-            QMetaObject::invokeMethod(this, m_act, Qt::QueuedConnection);
-        }
-        return false;
-    }
-
-private:
-    std::function<void()> m_act;
-};
 
 // A magenta square of `size` pixels, opaque, in the middle of every picture.
 void addStamp(Tmain2& editor, int size) {

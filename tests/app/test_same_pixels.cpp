@@ -3,6 +3,7 @@
 // saved. Over the eight EXIF orientations, with the mark placed freely or anchored to
 // a corner with a margin, with and without a resize by percentages, all four give the
 // same pixels.
+#include "ProgramFixture.h"
 #include "app/Program.h"
 #include "app/TForm1.h"
 #include "app/dialogs/Tsure_Form.h"
@@ -25,29 +26,11 @@
 #include <filesystem>
 
 using namespace lumigraf;
+using lumigraf::apptest::OnShow;
 
 namespace {
 
 constexpr int kOrientations = 8;
-
-// Calls `act` once each time `target` is shown, after the show has finished.
-class OnShow : public QObject {
-public:
-    OnShow(QWidget& target, std::function<void()> act) : m_act(std::move(act)) {
-        target.installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Show) {
-            QMetaObject::invokeMethod(this, m_act, Qt::QueuedConnection);
-        }
-        return false;
-    }
-
-private:
-    std::function<void()> m_act;
-};
 
 QString orientationName(int k) {
     return QString("orientation-%1").arg(k);
