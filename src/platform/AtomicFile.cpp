@@ -15,6 +15,7 @@
 #include <random>
 #include <set>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -27,6 +28,10 @@ constexpr time_t kStaleSeconds = 60;
 constexpr const char* kTempPrefix = ".lumigraf-";
 constexpr const char* kTempSuffix = ".tmp";
 constexpr std::size_t kTempHexDigits = 16;
+// Set on every named temporary file this program makes. A name alone proves nothing:
+// only a file that carries the mark was made here and may be removed when stale.
+constexpr const char* kTempMark = "user.lumigraf.temporary";
+constexpr char kTempMarkValue = '1';
 
 std::string systemMessage(int error) {
     switch (error) {
@@ -130,8 +135,14 @@ void removeStaleTemporaries(const std::string& folder) {
             continue;
         }
         struct stat info {};
-        if (::fstatat(::dirfd(dir), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
-            S_ISREG(info.st_mode) && now - info.st_mtime > kStaleSeconds) {
+        if (::fstatat(::dirfd(dir), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(info.st_mode) || info.st_uid != ::geteuid() ||
+            now - info.st_mtime <= kStaleSeconds) {
+            continue;
+        }
+        char mark = 0;
+        const std::string path = (std::filesystem::path(folder) / name).string();
+        if (::lgetxattr(path.c_str(), kTempMark, &mark, 1) == 1 && mark == kTempMarkValue) {
             ::unlinkat(::dirfd(dir), name.c_str(), 0);
         }
     }
@@ -156,14 +167,9 @@ int linkUnnamed(int fd, const std::string& path) {
 bool isTemporaryName(const std::string& name) {
     const std::size_t prefix = std::strlen(kTempPrefix);
     const std::size_t suffix = std::strlen(kTempSuffix);
-    if (name.size() == prefix + kTempHexDigits + suffix && name.rfind(kTempPrefix, 0) == 0 &&
-        name.compare(name.size() - suffix, suffix, kTempSuffix) == 0) {
-        return isHex(name, prefix, kTempHexDigits);
-    }
-    // Earlier versions named the file after its target: ".photo.jpg.0123456789ab".
-    constexpr std::size_t kOldHex = 12;
-    return name.size() > kOldHex + 3 && name.front() == '.' &&
-           name[name.size() - kOldHex - 1] == '.' && isHex(name, name.size() - kOldHex, kOldHex);
+    return name.size() == prefix + kTempHexDigits + suffix && name.rfind(kTempPrefix, 0) == 0 &&
+           name.compare(name.size() - suffix, suffix, kTempSuffix) == 0 &&
+           isHex(name, prefix, kTempHexDigits);
 }
 
 void removeTemporariesNow() noexcept {
@@ -190,6 +196,9 @@ PendingFile::PendingFile(std::string target) : m_target(std::move(target)) {
         m_tempPath = (std::filesystem::path(folder) / temporaryName()).string();
         m_fd = ::open(m_tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (m_fd >= 0) {
+            // Without the mark (a file system without extended attributes) a file
+            // left by a killed write stays: it is never taken for someone else's.
+            ::fsetxattr(m_fd, kTempMark, &kTempMarkValue, 1, 0);
             m_slot = registerTemporary(m_tempPath);
             return;
         }

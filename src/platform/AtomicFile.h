@@ -42,8 +42,9 @@ private:
 // Error names the target.
 void writeFileAtomically(const std::string& path, std::span<const std::uint8_t> data);
 
-// Whether a file name is one of the temporary names PendingFile gives (also those of
-// earlier versions of the program, ".photo.jpg.0123456789ab").
+// Whether a file name is one of the temporary names PendingFile gives
+// (".lumigraf-0123456789abcdef.tmp"). Only such a file that also carries the mark
+// PendingFile sets on it is ever removed as a leftover.
 bool isTemporaryName(const std::string& name);
 
 // Removes the named temporary files of writes now under way. Safe to call from a

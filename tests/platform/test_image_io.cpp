@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/xattr.h>
 
 using namespace lumigraf;
 using namespace lumigraf::test;
@@ -198,24 +199,32 @@ TEST(AtomicWrite, NamesAsLongAsTheFileSystemAllowsAreWritten) {
     }
 }
 
+// Only what this program made and marked is removed as a leftover: a name alone
+// proves nothing, and a person's or a backup tool's files stay.
 TEST(AtomicWrite, LeftoversOfKilledWritesAreRemovedOnceStale) {
     TempDir dir;
-    const auto make = [&](const std::string& name, int ageSeconds) {
+    const auto make = [&](const std::string& name, int ageSeconds, bool marked) {
         writeBytes(dir.file(name), Bytes(10, 1));
+        if (marked) {
+            ASSERT_EQ(::setxattr(dir.file(name).c_str(), "user.lumigraf.temporary", "1", 1, 0), 0);
+        }
         fs::last_write_time(dir.file(name),
                             fs::file_time_type::clock::now() - std::chrono::seconds(ageSeconds));
     };
-    make(".lumigraf-0123456789abcdef.tmp", 120);      // ours, stale
-    make(".photo.jpg.0123456789ab", 120);             // an earlier version's, stale
-    make(".lumigraf-fedcba9876543210.tmp", 0);        // ours, still being written
-    make(".hidden-notes", 120);                       // the person's own
-    make(".lumigraf-0123456789abcdef.tmp.keep", 120); // not a name of ours
+    make(".lumigraf-0123456789abcdef.tmp", 120, true);      // ours, stale
+    make(".lumigraf-fedcba9876543210.tmp", 0, true);        // ours, still being written
+    make(".lumigraf-00112233445566aa.tmp", 120, false);     // our name, not our mark
+    make(".notes.txt.0123456789ab", 120, false);            // the person's own
+    make(".IMG_0001.JPG.a1b2c3d4e5f6", 120, false);         // a backup tool's
+    make(".hidden-notes", 120, false);                      // the person's own
+    make(".lumigraf-0123456789abcdef.tmp.keep", 120, true); // not a name of ours
     writeFileAtomically(dir.file("photo.png"), Bytes(5, 2));
     EXPECT_FALSE(fs::exists(dir.file(".lumigraf-0123456789abcdef.tmp")));
-    EXPECT_FALSE(fs::exists(dir.file(".photo.jpg.0123456789ab")));
-    EXPECT_TRUE(fs::exists(dir.file(".lumigraf-fedcba9876543210.tmp")));
-    EXPECT_TRUE(fs::exists(dir.file(".hidden-notes")));
-    EXPECT_TRUE(fs::exists(dir.file(".lumigraf-0123456789abcdef.tmp.keep")));
+    for (const char* kept : {".lumigraf-fedcba9876543210.tmp", ".lumigraf-00112233445566aa.tmp",
+                             ".notes.txt.0123456789ab", ".IMG_0001.JPG.a1b2c3d4e5f6",
+                             ".hidden-notes", ".lumigraf-0123456789abcdef.tmp.keep"}) {
+        EXPECT_TRUE(fs::exists(dir.file(kept))) << kept;
+    }
 }
 
 TEST(AtomicWrite, APendingFileLandsOnlyWhenCommitted) {
