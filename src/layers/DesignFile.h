@@ -12,8 +12,9 @@ enum class LayerFiles {
     Load,    // template paths into the program's folders are moved into this copy's,
              // and watermark pictures, textures and patterns are read; one that cannot
              // be read leaves its layer without it (the editor opens the design anyway)
-    Require, // the same, except that a file a layer names and draws with must be read:
-             // LayerFileError otherwise, before anything is drawn
+    Require, // the same, except that a file a layer names and draws with must be read,
+             // and an image layer must name one: LayerFileError otherwise, before
+             // anything is drawn
     Leave,   // fields only, exactly as the file holds them
 };
 

@@ -49,7 +49,8 @@ bool TImageLayer::Load() {
 
 void TImageLayer::LoadChecked() {
     if (FileName.empty()) {
-        return;
+        // A design read from a file has no picture of the editor's to fall back on.
+        throw Error("the layer names no picture file (\"FileName\" is empty)");
     }
     try {
         m_planes = std::make_shared<const WatermarkPlanes>(loadWatermarkPlanes(FileName));

@@ -29,8 +29,8 @@ public:
     // logo has gone and lets the user pick another.
     bool Load();
     // Reads FileName, throwing Error that names the file and says why it cannot be
-    // used (missing, a folder, empty, damaged, no picture, too large). An empty
-    // FileName reads nothing: the layer keeps the planes it has.
+    // used (missing, a folder, empty, damaged, no picture, too large), or that the
+    // layer names no file at all.
     void LoadChecked();
     void setPlanes(FastBitmap picture, FastBitmap mask);
     const std::shared_ptr<const WatermarkPlanes>& planes() const { return m_planes; }

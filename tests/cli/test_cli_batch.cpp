@@ -1,8 +1,10 @@
 #include "platform/ImageIO.h"
+#include "platform/exif/ExifOrientation.h"
 #include "support/CliRun.h"
 #include "support/JpegTestFiles.h"
 #include "support/TestSupport.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -371,6 +373,36 @@ TEST(CliBatch, TemplateAndJsonDesignMarkAlike) {
     }
 }
 
+// A camera that stores its Orientation as a LONG, not the usual SHORT: the picture is
+// still turned upright, and the output says Orientation 1.
+TEST(CliBatch, AnOrientationStoredAsALongIsFollowed) {
+    Folder f;
+    Bytes jpeg = readBytes(fixture("orientation/orientation-6.jpg"));
+    // The little-endian IFD0 entry: tag 274, type SHORT (3), count 1, value 6.
+    const Bytes shortEntry = {0x12, 0x01, 3, 0, 1, 0, 0, 0, 6, 0, 0, 0};
+    auto at = std::search(jpeg.begin(), jpeg.end(), shortEntry.begin(), shortEntry.end());
+    const bool littleEndian = at != jpeg.end();
+    if (!littleEndian) {
+        const Bytes bigEntry = {0x01, 0x12, 0, 3, 0, 0, 0, 1, 0, 6, 0, 0};
+        at = std::search(jpeg.begin(), jpeg.end(), bigEntry.begin(), bigEntry.end());
+        ASSERT_NE(at, jpeg.end());
+        at[3] = 4;                                    // LONG
+        at[8] = 0, at[9] = 0, at[10] = 0, at[11] = 6; // the value, in four bytes
+    } else {
+        at[2] = 4;
+    }
+    writeBytes(f.in("long.jpg"), jpeg);
+    ASSERT_EQ(exifOrientation(loadPicture(f.in("long.jpg")).exif), 6);
+    const CliRun run =
+        batch({f.design, "--format", "jpg", "--to", f.dir.file("out"), f.in("long.jpg")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const Picture out = loadPicture(f.dir.file("out/long.jpg"));
+    EXPECT_EQ(out.width(), 48); // stored 32 x 48, shown upright as 48 x 32
+    EXPECT_EQ(out.height(), 32);
+    ASSERT_FALSE(out.exif.empty());
+    EXPECT_EQ(exifOrientation(out.exif), 1);
+}
+
 // A template saved by a copy installed elsewhere, even on Windows, names the library's
 // pictures, textures and patterns where that copy kept them: render and batch draw with
 // this copy's own files, exactly as a design naming them here does.
@@ -490,6 +522,25 @@ TEST(CliBatch, UnusableLayerFilesFailBeforeAnyPictureIsWritten) {
             EXPECT_NE(render.err.find(expected), std::string::npos) << shown << "\n" << render.err;
             EXPECT_FALSE(fs::exists(f.dir.file("rendered.png"))) << shown;
         }
+    }
+
+    // An image layer that names no file at all fails as a missing file does; one that
+    // is switched off draws nothing and needs none.
+    for (const char* image : {R"({"kind": "image"})", R"({"kind": "image", "FileName": ""})"}) {
+        Folder f;
+        writePicture(f.in("a.bmp"), 20, 10, {10, 20, 30});
+        writeDesign(f.design, std::string(R"({"kind": "text", "Lines": ["x"]}, )") + image);
+        const std::string expected =
+            R"(layer 1 (image): the layer names no picture file ("FileName" is empty))";
+        const CliRun run = batch({f.design, "--to", f.dir.file("out"), f.dir.file("in")});
+        EXPECT_EQ(run.status, 1) << image;
+        EXPECT_NE(run.err.find(expected), std::string::npos) << run.err;
+        const CliRun render = cli("render", {f.design, f.in("a.bmp"), f.dir.file("r.png")});
+        EXPECT_EQ(render.status, 1) << image;
+        EXPECT_NE(render.err.find(expected), std::string::npos) << render.err;
+        writeDesign(f.design,
+                    R"({"kind": "text", "Lines": ["x"]}, {"kind": "image", "Enabled": false})");
+        EXPECT_EQ(batch({f.design, "--to", f.dir.file("out"), f.dir.file("in")}).status, 0);
     }
 
     Folder f;

@@ -1,5 +1,5 @@
-#include "platform/exif/ExifOrientation.h"
 #include "platform/ImageIO.h"
+#include "platform/exif/ExifOrientation.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -28,4 +28,53 @@ TEST(ExifOrientation, EachOfTheEightTurnsThePictureUpright) {
             }
         }
     }
+}
+
+// The tag is SHORT by the standard, but writers also store BYTE and LONG (and the
+// signed kinds): the value is read and set upright in the width it was stored in, in
+// either byte order, and nothing beside it changes.
+TEST(ExifOrientation, ReadAndSetUprightWhateverItsIntegerType) {
+    struct Case {
+        std::uint16_t type;
+        std::size_t width;
+    };
+    for (const bool big : {false, true}) {
+        for (const Case c :
+             {Case{1, 1}, Case{3, 2}, Case{4, 4}, Case{6, 1}, Case{8, 2}, Case{9, 4}}) {
+            SCOPED_TRACE(std::to_string(c.type) + (big ? " MM" : " II"));
+            Bytes block = {big ? std::uint8_t('M') : std::uint8_t('I'),
+                           big ? std::uint8_t('M') : std::uint8_t('I')};
+            const auto put = [&](std::uint32_t value, std::size_t width) {
+                for (std::size_t i = 0; i < width; ++i) {
+                    const std::size_t shift = 8 * (big ? width - 1 - i : i);
+                    block.push_back(static_cast<std::uint8_t>(value >> shift));
+                }
+            };
+            put(42, 2);
+            put(8, 4);   // IFD0 at 8
+            put(2, 2);   // two entries
+            put(274, 2); // Orientation
+            put(c.type, 2);
+            put(1, 4);
+            put(6, c.width);
+            put(0, 4 - c.width);
+            put(305, 2); // Software, after it: stays as it is
+            put(2, 2);
+            put(4, 4);
+            block.insert(block.end(), {'a', 'b', 'c', 0});
+            put(0, 4);
+            EXPECT_EQ(exifOrientation(block), 6);
+            Bytes upright = block;
+            setExifOrientationUpright(upright);
+            EXPECT_EQ(exifOrientation(upright), 1);
+            std::size_t changed = 0;
+            for (std::size_t i = 0; i < block.size(); ++i) {
+                changed += block[i] != upright[i];
+            }
+            EXPECT_EQ(changed, 1u);
+        }
+    }
+    EXPECT_EQ(exifOrientation(
+                  Bytes{'I', 'I', 42, 0, 8, 0, 0, 0, 1, 0, 0x12, 1, 2, 0, 1, 0, 0, 0, 6, 0, 0, 0}),
+              1); // ASCII is no integer
 }

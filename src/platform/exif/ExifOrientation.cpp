@@ -7,67 +7,99 @@ namespace lumigraf {
 namespace {
 
 constexpr std::uint16_t kOrientationTag = 274;
-constexpr std::uint16_t kShortType = 3;
 
-// The IFD0 entry of the Orientation tag: offset of its value in the block, or 0.
-std::size_t orientationValueOffset(ByteView block, bool& bigEndian) {
-    if (block.size() < 8) {
+// Where the Orientation value of IFD0 lies. The standard says SHORT, but writers
+// also store it as BYTE or LONG (or a signed type): it is read and rewritten in the
+// width it was stored in.
+struct OrientationValue {
+    std::size_t at = 0; // offset of the value in the block; 0: none
+    std::size_t width = 0;
+    bool bigEndian = false;
+};
+
+std::size_t valueWidth(std::uint32_t type) {
+    switch (type) {
+    case 1: // BYTE
+    case 6: // SBYTE
+        return 1;
+    case 3: // SHORT
+    case 8: // SSHORT
+        return 2;
+    case 4: // LONG
+    case 9: // SLONG
+        return 4;
+    default:
         return 0;
+    }
+}
+
+OrientationValue orientationValue(ByteView block) {
+    OrientationValue value;
+    if (block.size() < 8) {
+        return value;
     }
     if (block[0] == 'I' && block[1] == 'I') {
-        bigEndian = false;
+        value.bigEndian = false;
     } else if (block[0] == 'M' && block[1] == 'M') {
-        bigEndian = true;
+        value.bigEndian = true;
     } else {
-        return 0;
+        return value;
     }
+    const bool big = value.bigEndian;
     const auto u16 = [&](std::size_t at) -> std::uint32_t {
-        return bigEndian ? (std::uint32_t(block[at]) << 8) | block[at + 1]
-                         : (std::uint32_t(block[at + 1]) << 8) | block[at];
+        return big ? (std::uint32_t(block[at]) << 8) | block[at + 1]
+                   : (std::uint32_t(block[at + 1]) << 8) | block[at];
     };
     const auto u32 = [&](std::size_t at) -> std::uint32_t {
-        return bigEndian ? (u16(at) << 16) | u16(at + 2) : (u16(at + 2) << 16) | u16(at);
+        return big ? (u16(at) << 16) | u16(at + 2) : (u16(at + 2) << 16) | u16(at);
     };
     if (u16(2) != 42) {
-        return 0;
+        return value;
     }
     const std::size_t ifd = u32(4);
     if (ifd + 2 > block.size() || ifd < 8) {
-        return 0;
+        return value;
     }
     const std::size_t count = u16(ifd);
     for (std::size_t i = 0; i < count; ++i) {
         const std::size_t entry = ifd + 2 + 12 * i;
         if (entry + 12 > block.size()) {
-            return 0;
+            return value;
         }
-        if (u16(entry) == kOrientationTag && u16(entry + 2) == kShortType && u32(entry + 4) >= 1) {
-            return entry + 8;
+        const std::size_t width = valueWidth(u16(entry + 2));
+        if (u16(entry) == kOrientationTag && width != 0 && u32(entry + 4) >= 1) {
+            value.at = entry + 8; // one value of four bytes or less lies in the entry
+            value.width = width;
+            return value;
         }
     }
-    return 0;
+    return value;
 }
 
 } // namespace
 
 int exifOrientation(ByteView exifBlock) {
-    bool bigEndian = false;
-    const std::size_t at = orientationValueOffset(exifBlock, bigEndian);
-    if (at == 0) {
+    const OrientationValue value = orientationValue(exifBlock);
+    if (value.at == 0) {
         return 1;
     }
-    const int value = bigEndian ? (exifBlock[at] << 8) | exifBlock[at + 1]
-                                : (exifBlock[at + 1] << 8) | exifBlock[at];
-    return value >= 1 && value <= 8 ? value : 1;
+    std::uint32_t number = 0;
+    for (std::size_t i = 0; i < value.width; ++i) {
+        const std::size_t byte = value.bigEndian ? i : value.width - 1 - i;
+        number = (number << 8) | exifBlock[value.at + byte];
+    }
+    return number >= 1 && number <= 8 ? static_cast<int>(number) : 1;
 }
 
 void setExifOrientationUpright(Bytes& exifBlock) {
-    bool bigEndian = false;
-    const std::size_t at = orientationValueOffset(exifBlock, bigEndian);
-    if (at != 0) {
-        exifBlock[at] = bigEndian ? 0 : 1;
-        exifBlock[at + 1] = bigEndian ? 1 : 0;
+    const OrientationValue value = orientationValue(exifBlock);
+    if (value.at == 0) {
+        return;
     }
+    for (std::size_t i = 0; i < value.width; ++i) {
+        exifBlock[value.at + i] = 0;
+    }
+    exifBlock[value.at + (value.bigEndian ? value.width - 1 : 0)] = 1;
 }
 
 FastBitmap orientedBitmap(FastBitmap stored, int orientation) {
