@@ -188,6 +188,14 @@ void PictureTurn::writeOther(Turn turn) const {
     setExifOrientationUpright(out.exif);
 
     WriteOptions options = sourceWriteOptions(m_picture, m_file);
+    // A palette picture keeps its own colours and depth: a turn moves pixels, it adds
+    // none.
+    if (options.bits <= 8) {
+        options.palette = m_picture.palette;
+        if (m_picture.bitsPerPixel == 2 && takesDepth(writer.limits.depths, 2)) {
+            options.bits = 2;
+        }
+    }
     if (out.hasAlpha()) {
         const std::string dotted = "." + std::string(writer.extensions.front());
         const std::optional<Rgb> keyed =

@@ -3,6 +3,7 @@
 #include "Picture.h"
 
 #include <optional>
+#include <vector>
 
 namespace lumigraf {
 
@@ -36,6 +37,10 @@ struct WriteOptions {
     // JPEG: Default is libjpeg's own, 4:2:0.
     ChromaSampling jpegSampling = ChromaSampling::Default;
     bool lossless = false; // WebP: lossless, quality unused
+    // Palette writers (bits 1 to 8): the exact colours to use, such as a palette
+    // picture's own when it is written back turned; empty, or too many for the
+    // depth: a palette made for the picture.
+    std::vector<Rgb> palette;
 };
 
 } // namespace lumigraf

@@ -12,10 +12,6 @@ std::string sizeText(std::int64_t width, std::int64_t height) {
     return std::to_string(width) + " x " + std::to_string(height);
 }
 
-bool takesDepth(DepthSet depths, int bits) {
-    return depths == kAnyDepth || (bits >= 0 && bits < 64 && ((depths >> bits) & 1) != 0);
-}
-
 } // namespace
 
 void checkWritableSize(const WriterLimits& limits, std::string_view format, std::int64_t width,

@@ -27,6 +27,13 @@ inline constexpr DepthSet kAnyDepth = ~DepthSet(0);
 // The depths WriteOptions documents: the format's default, palettes of 1, 4 and 8
 // bits, true colour and true colour with alpha.
 inline constexpr DepthSet kEveryDocumentedDepth = depthSet({0, 1, 4, 8, 24, 32});
+// The same and 2-bit palettes, for formats that store four-colour pictures as such.
+inline constexpr DepthSet kEveryDepthWithTwoBits = kEveryDocumentedDepth | depthSet({2});
+
+// Whether a writer of these depths takes WriteOptions::bits = bits.
+constexpr bool takesDepth(DepthSet depths, int bits) {
+    return depths == kAnyDepth || (bits >= 0 && bits < 64 && ((depths >> bits) & 1) != 0);
+}
 
 // What a format's writer can store. Each codec declares its own beside its writer;
 // Codec::write checks a picture against them before the writer runs, so that a

@@ -578,6 +578,77 @@ TEST_F(TurnFiles, OtherFormatsKeepTheirDepthTransparencyAndProfile) {
     }
 }
 
+// A palette picture keeps its own colours through a turn, at every depth and in every
+// format whose writer takes palettes: a two-colour GIF is not made black and white.
+// The pictures are made by ImageMagick.
+TEST_F(TurnFiles, EveryTurnOfAPalettePictureKeepsItsPalette) {
+    if (!lumigraf::test::haveTool("convert")) {
+        GTEST_SKIP() << "needs ImageMagick's convert";
+    }
+    struct Case {
+        int colours;
+        const char* format; // as ImageMagick names it before the file
+        const char* extension;
+        const char* options;
+    };
+    const Case cases[] = {
+        {2, "GIF", "gif", ""},
+        {4, "GIF", "gif", ""},
+        {16, "GIF", "gif", ""},
+        {256, "GIF", "gif", ""},
+        {2, "PNG8", "png", "-define png:bit-depth=1"},
+        {4, "PNG8", "png", "-define png:bit-depth=2"},
+        {16, "PNG8", "png", "-define png:bit-depth=4"},
+        {256, "PNG8", "png", ""},
+        {2, "BMP3", "bmp", ""},
+        {16, "BMP3", "bmp", ""},
+        {256, "BMP3", "bmp", ""},
+        {2, "TIFF", "tif", ""},
+        {4, "TIFF", "tif", ""},
+        {16, "TIFF", "tif", ""},
+        {256, "TIFF", "tif", ""},
+        {2, "PCX", "pcx", ""},
+        {256, "PCX", "pcx", ""},
+    };
+    for (const Case& c : cases) {
+        const std::string name = std::to_string(c.colours) + "-colours." + c.extension;
+        SCOPED_TRACE(std::string(c.format) + " " + name);
+        // The colours as a plain PPM: the first two are blue and red, as a person's
+        // two-colour logo would be.
+        const int width = c.colours == 256 ? 32 : 16;
+        const int height = c.colours == 256 ? 16 : 12;
+        std::string ppm = "P3\n" + std::to_string(width) + " " + std::to_string(height) + "\n255\n";
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const int i =
+                    c.colours == 2 ? (x < 4 && y < 3 ? 1 : 0) : (x + y * width) % c.colours;
+                const int r = i == 0 ? 0 : i == 1 ? 255 : i * 37 % 256;
+                const int g = i < 2 ? 0 : (i * 91 + 50) % 256;
+                const int b = i == 0 ? 255 : i == 1 ? 0 : (i * 53 + 100) % 256;
+                ppm += std::to_string(r) + " " + std::to_string(g) + " " + std::to_string(b) + "\n";
+            }
+        }
+        const std::string source = dir.file("colours.ppm");
+        lumigraf::test::writeBytes(source, Bytes(ppm.begin(), ppm.end()));
+        const std::string path = dir.file(name);
+        const std::string command = "convert '" + source + "' -type palette " + c.options + " " +
+                                    c.format + ":'" + path + "' 2>/dev/null";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        const Picture before = loadPicture(path);
+        ASSERT_FALSE(before.palette.empty());
+        ASSERT_LE(before.bitsPerPixel, 8);
+
+        for (const Turn turn : {kCcwButton, kSxButton}) {
+            const Picture start = loadPicture(path);
+            EXPECT_EQ(PictureTurn(path).write(turn, PaletteMethod::Adapt), TurnWay::Rewritten);
+            const Picture after = loadPicture(path);
+            EXPECT_EQ(after.format, before.format);
+            EXPECT_EQ(after.bitsPerPixel, before.bitsPerPixel);
+            EXPECT_TRUE(samePixels(after.color, expectedTurn(start.color, turn)));
+        }
+    }
+}
+
 TEST_F(TurnFiles, AJpegKeepsItsColourProfileOnEitherPath) {
     const Bytes icc = loadPicture(fixture("jpeg/rose-with-icc.jpg")).icc;
     ASSERT_FALSE(icc.empty());

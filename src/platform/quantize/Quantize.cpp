@@ -2,6 +2,7 @@
 
 #include "../Error.h"
 
+#include <algorithm>
 #include <string>
 
 namespace lumigraf::quantize {
@@ -22,6 +23,20 @@ std::vector<Rgb> paletteForBits(const FastBitmap& image, int bits, int reserved)
 
 IndexedImage reduce(const FastBitmap& image, int bits, Dither dither) {
     return mapPalette(image, paletteForBits(image, bits), dither);
+}
+
+std::vector<Rgb> writerPalette(const FastBitmap& image, int bits, const std::vector<Rgb>& kept,
+                               int reserved) {
+    const std::size_t room = (std::size_t(1) << std::clamp(bits, 1, 8)) - std::size_t(reserved);
+    if (!kept.empty() && kept.size() <= room) {
+        return kept;
+    }
+    return paletteForBits(image, bits, reserved);
+}
+
+IndexedImage reduce(const FastBitmap& image, int bits, Dither dither,
+                    const std::vector<Rgb>& kept) {
+    return mapPalette(image, writerPalette(image, bits, kept), dither);
 }
 
 IndexedImage reduce(const FastBitmap& image, PaletteMethod method) {

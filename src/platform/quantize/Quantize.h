@@ -50,6 +50,13 @@ std::vector<Rgb> paletteForBits(const FastBitmap& image, int bits, int reserved 
 // asked), 4 and 8 bits an adaptive palette of 16 and 256 colours (nearest, or
 // Floyd-Steinberg diffusion when asked). Depths 2 to 7 give 1 << bits colours.
 IndexedImage reduce(const FastBitmap& image, int bits, Dither dither);
+// The colours a palette writer of `bits` uses: `kept` (a picture's own palette,
+// written back) when it is given and leaves `reserved` entries free, else
+// paletteForBits.
+std::vector<Rgb> writerPalette(const FastBitmap& image, int bits, const std::vector<Rgb>& kept,
+                               int reserved = 0);
+// reduce() onto writerPalette: a picture written back keeps its own colours.
+IndexedImage reduce(const FastBitmap& image, int bits, Dither dither, const std::vector<Rgb>& kept);
 // Throws Error unless indexed is a width x height picture whose indices all lie in a
 // palette of at most 2^bits colours: what a writer of that depth can store.
 void checkIndexed(const IndexedImage& indexed, int width, int height, int bits);

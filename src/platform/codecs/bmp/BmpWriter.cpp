@@ -104,7 +104,7 @@ void writePicture(const Picture& picture, const WriteOptions& options, Bytes& ou
     case 1:
     case 4:
     case 8:
-        indexed = quantize::reduce(picture.color, options.bits, options.dither);
+        indexed = quantize::reduce(picture.color, options.bits, options.dither, options.palette);
         quantize::checkIndexed(indexed, picture.width(), picture.height(), options.bits);
         layout = {options.bits, kInfoHeaderSize, &indexed};
         break;

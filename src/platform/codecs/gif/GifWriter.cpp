@@ -155,11 +155,20 @@ void writeSingle(const Picture& picture, const WriteOptions& options, Bytes& out
     FrameControl control;
     if (anyTransparent) {
         // One palette entry is kept for the transparent pixels; it holds the
-        // transparent colour so that viewers ignoring transparency still show it.
-        std::vector<Rgb> palette = quantize::paletteForBits(image, bits, 1);
+        // transparent colour so that viewers ignoring transparency still show it. A
+        // palette written back whole already has that entry.
+        const Rgb key = options.transparent.value_or(Rgb{255, 255, 255});
+        const std::vector<Rgb>& kept = options.palette;
+        const auto keyEntry = std::find(kept.begin(), kept.end(), key);
+        const bool keptWhole = keyEntry != kept.end() && kept.size() <= (std::size_t(1) << bits);
+        std::vector<Rgb> palette =
+            keptWhole ? kept : quantize::writerPalette(image, bits, options.palette, 1);
         indexed = quantize::mapPalette(image, palette, options.dither);
-        const auto index = static_cast<std::uint8_t>(indexed.palette.size());
-        indexed.palette.push_back(options.transparent.value_or(Rgb{255, 255, 255}));
+        const auto index = static_cast<std::uint8_t>(
+            keptWhole ? keyEntry - kept.begin() : static_cast<long>(indexed.palette.size()));
+        if (!keptWhole) {
+            indexed.palette.push_back(key);
+        }
         for (std::size_t i = 0; i < mask.size(); ++i) {
             if (mask[i]) {
                 indexed.indices[i] = index;
@@ -167,7 +176,7 @@ void writeSingle(const Picture& picture, const WriteOptions& options, Bytes& out
         }
         control = {true, 0, 0, index};
     } else {
-        indexed = quantize::reduce(image, bits, options.dither);
+        indexed = quantize::reduce(image, bits, options.dither, options.palette);
     }
 
     GifEncoder encoder(image.width(), image.height(), &indexed.palette, anyTransparent);

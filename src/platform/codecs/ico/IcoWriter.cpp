@@ -46,11 +46,11 @@ ResampleFilter filterFor(const Picture& picture, int size) {
 // through the mask combine the colour bits with the screen, and only black leaves
 // the screen as it was.
 quantize::IndexedImage indexedIcon(const FastBitmap& icon, int bits, Dither dither,
-                                   const std::vector<bool>& cutOut) {
+                                   const std::vector<Rgb>& kept, const std::vector<bool>& cutOut) {
     if (std::none_of(cutOut.begin(), cutOut.end(), [](bool c) { return c; })) {
-        return quantize::reduce(icon, bits, dither);
+        return quantize::reduce(icon, bits, dither, kept);
     }
-    std::vector<Rgb> palette = quantize::paletteForBits(icon, bits, 1);
+    std::vector<Rgb> palette = quantize::writerPalette(icon, bits, kept, 1);
     auto black = std::find(palette.begin(), palette.end(), Rgb{});
     if (black == palette.end()) {
         palette.push_back(Rgb{});
@@ -101,7 +101,7 @@ void writePicture(const Picture& picture, const WriteOptions& options, Bytes& ou
 
     quantize::IndexedImage indexed;
     if (bits <= 8) {
-        indexed = indexedIcon(icon, bits, options.dither, cutOut);
+        indexed = indexedIcon(icon, bits, options.dither, options.palette, cutOut);
     }
     const std::size_t colorStride = rowBytes(size, bits);
     const std::size_t maskStride = rowBytes(size, 1);

@@ -59,7 +59,8 @@ void writePicture(const Picture& picture, const WriteOptions& options, Bytes& ou
     const bool indexed = layout.bits * layout.planes <= 8;
     quantize::IndexedImage image;
     if (indexed) {
-        image = quantize::reduce(picture.color, layout.bits * layout.planes, options.dither);
+        image = quantize::reduce(picture.color, layout.bits * layout.planes, options.dither,
+                                 options.palette);
     }
     // Rows hold an even number of bytes, as the format asks.
     const int bytesPerLine = ((width * layout.bits + 7) / 8 + 1) & ~1;

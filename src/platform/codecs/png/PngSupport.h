@@ -48,6 +48,6 @@ inline std::uint32_t pixelsPerMetreFromDpi(double dpi) {
 Picture readPicture(ByteView data);
 void writePicture(const Picture& picture, const WriteOptions& options, Bytes& out);
 // PNG sides go up to 2^31 - 1, far beyond the program's own bound.
-inline constexpr WriterLimits kWriterLimits{.depths = kEveryDocumentedDepth, .alpha = true};
+inline constexpr WriterLimits kWriterLimits{.depths = kEveryDepthWithTwoBits, .alpha = true};
 
 } // namespace lumigraf::png

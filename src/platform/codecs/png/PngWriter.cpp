@@ -176,9 +176,10 @@ void writePicture(const Picture& picture, const WriteOptions& options, Bytes& ou
         plan.colorType = PNG_COLOR_TYPE_RGB_ALPHA;
         break;
     case 1:
+    case 2:
     case 4:
     case 8: {
-        indexed = quantize::reduce(picture.color, options.bits, options.dither);
+        indexed = quantize::reduce(picture.color, options.bits, options.dither, options.palette);
         quantize::checkIndexed(indexed, picture.width(), picture.height(), options.bits);
         for (const Rgb& c : indexed.palette) {
             palette.push_back({c.r, c.g, c.b});

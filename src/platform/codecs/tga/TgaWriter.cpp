@@ -65,8 +65,8 @@ Stored trueColor(const Picture& picture, bool withAlpha) {
     return stored;
 }
 
-Stored indexed(const Picture& picture, int bits, Dither dither) {
-    quantize::IndexedImage image = quantize::reduce(picture.color, bits, dither);
+Stored indexed(const Picture& picture, int bits, Dither dither, const std::vector<Rgb>& kept) {
+    quantize::IndexedImage image = quantize::reduce(picture.color, bits, dither, kept);
     Stored stored;
     stored.pixelBytes = 1;
     if (bits == 1) {
@@ -93,7 +93,7 @@ Stored storedForm(const Picture& picture, const WriteOptions& options) {
     case 1:
     case 4:
     case 8:
-        return indexed(picture, options.bits, options.dither);
+        return indexed(picture, options.bits, options.dither, options.palette);
     default: // 0 or 24: Codec::write lets only the depths of kWriterLimits through
         return trueColor(picture, false);
     }

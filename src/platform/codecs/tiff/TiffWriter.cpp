@@ -37,11 +37,14 @@ Plan makePlan(const Picture& picture, const WriteOptions& options) {
         break;
     case 8:
     case 4:
+    case 2:
         plan.kind = Kind::Palette;
         plan.bits = options.bits;
         break;
     case 1:
-        plan.kind = Kind::Bilevel;
+        // Black and white, unless two colours of the picture's own are to be kept.
+        plan.kind =
+            options.palette.empty() || options.palette.size() > 2 ? Kind::Bilevel : Kind::Palette;
         plan.bits = 1;
         break;
     default: // 0: Codec::write lets only the depths of kWriterLimits through
@@ -80,7 +83,7 @@ public:
     RowEncoder(const Picture& picture, const Plan& plan, const WriteOptions& options)
         : m_picture(picture), m_plan(plan) {
         if (plan.kind == Kind::Palette || plan.kind == Kind::Bilevel) {
-            m_indexed = quantize::reduce(picture.color, plan.bits, options.dither);
+            m_indexed = quantize::reduce(picture.color, plan.bits, options.dither, options.palette);
             if (m_indexed.palette.size() > (std::size_t(1) << plan.bits) ||
                 m_indexed.indices.size() != std::size_t(picture.width()) * picture.height()) {
                 throw Error("palette reduction gave an unusable palette");
