@@ -249,6 +249,9 @@ void printSummary(const BatchResult& result, bool interrupted) {
     if (result.warnings > 0) {
         std::cout << ", " << result.warnings << " with warnings";
     }
+    if (result.damaged > 0) {
+        std::cout << ", " << result.damaged << " from damaged pictures";
+    }
     if (notReached > 0) {
         std::cout << ", " << notReached << " not reached ("
                   << (interrupted ? "interrupted" : "cancelled") << ")";
@@ -339,7 +342,8 @@ int runBatch(const std::vector<std::string>& words) {
     }
     terminal.finish();
     printSummary(result, terminal.interrupted());
-    return result.failed > 0 || terminal.interrupted() ? kWorkFailed : kSuccess;
+    return result.failed > 0 || result.damaged > 0 || terminal.interrupted() ? kWorkFailed
+                                                                             : kSuccess;
 }
 
 } // namespace lumigraf::cli

@@ -78,9 +78,11 @@ const std::vector<Command>& allCommands() {
         "one is, and is not written if the run stops before it. Files are replaced only\n"
         "once the new one is complete. Ctrl-C (or SIGTERM) stops after the pictures\n"
         "being written. A logo, texture or pattern file the design draws with must\n"
-        "load, or nothing is written. Exit status: 0 every picture written or declined,\n"
-        "1 some failed, a file of the design cannot be used or the run was\n"
-        "interrupted, 2 bad usage or a refused run.\n");
+        "load, or nothing is written. A damaged picture (a JPEG whose data the decoder\n"
+        "had to work around) is written from what could be decoded, named in the\n"
+        "summary, and never written over its own file. Exit status: 0 every picture\n"
+        "written or declined, 1 some failed or were damaged, a file of the design\n"
+        "cannot be used or the run was interrupted, 2 bad usage or a refused run.\n");
     static const std::vector<Command> commands = {
         {"info", "print the size, format and EXIF data of pictures as JSON",
          "Usage: lumigraf-cli info FILE...\n"

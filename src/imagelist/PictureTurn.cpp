@@ -93,6 +93,12 @@ PictureTurn::PictureTurn(std::string path) : m_path(std::move(path)) {
 }
 
 TurnWay PictureTurn::write(Turn turn, PaletteMethod gifMethod) const {
+    // A turn replaces the file: a damaged one would lose what a better reader could
+    // still recover.
+    if (!m_picture.damage.empty()) {
+        throw fileError(m_path,
+                        "the picture is damaged (" + m_picture.damage + "); it is left as it is");
+    }
     try {
         if (m_picture.frames.size() >= 2) {
             // Only GIF animations are written back; turning an animated WebP as a

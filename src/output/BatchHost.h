@@ -37,6 +37,9 @@ struct PictureReport {
     int duplicateOf = -1; // a picture before it in this run wrote the same output path
     // What the output could not keep of the source (written in its own format).
     std::vector<std::string> warnings;
+    // The source is damaged: its output shows only what could be decoded (also said
+    // among the warnings). A damaged source is never written over.
+    bool damaged = false;
 };
 
 // The side of a batch run that talks to the person: the output dialog implements

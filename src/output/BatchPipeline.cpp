@@ -446,6 +446,7 @@ void BatchPipeline::flushReports(std::unique_lock<std::mutex>& lock) {
         }
         m_result.clashes += report.duplicateOf >= 0 && report.status == PictureStatus::Written;
         m_result.warnings += !report.warnings.empty() && report.status == PictureStatus::Written;
+        m_result.damaged += report.damaged && report.status == PictureStatus::Written;
         m_result.reports.push_back(report);
         unlocked(lock, [&] { m_host.pictureDone(report); });
     }
@@ -526,6 +527,19 @@ bool BatchPipeline::decide(std::size_t i, bool& yesToAll, std::unique_lock<std::
     report.outputPath = outputPath;
     m_result.DestinationFolder = folderOf(outputPath);
     const std::string outputKey = pathKey(outputPath);
+    if (!job.picture.damage.empty()) {
+        // What a damaged file holds beyond what could be decoded is kept for a
+        // better reader: its own file is never replaced by the decoded part.
+        const std::string damage = "the picture is damaged (" + job.picture.damage + ")";
+        if (outputKey == pathKey(job.picture.sourcePath)) {
+            report.reason =
+                job.picture.sourcePath + ": " + damage + "; it is not written over its own file";
+            skip(i, std::move(report), true);
+            return true;
+        }
+        report.damaged = true;
+        report.warnings.push_back(damage + "; the output shows what could be decoded");
+    }
     // A file still being written by an earlier picture is waited for, so that
     // the question below sees what one picture at a time would have seen.
     waitFor(lock, [&] { return !m_writing.count(outputKey); });

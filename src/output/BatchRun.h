@@ -49,6 +49,7 @@ struct BatchResult {
     int failed = 0;
     int clashes = 0;        // outputs that replaced the output of an earlier picture of the run
     int warnings = 0;       // pictures whose output could not keep all of its source
+    int damaged = 0;        // pictures written from a damaged source
     bool cancelled = false; // stopped early by a cancel or a Cancel answer
     std::vector<PictureReport> reports; // one per reached picture, list order
 };

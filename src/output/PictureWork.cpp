@@ -37,6 +37,7 @@ void PictureWorker::prepare(PreparedPicture& p) {
         throw fileError(p.sourcePath, "not enough memory to load the picture");
     }
     p.read = true;
+    p.damage = source.damage;
     // Checked once the picture is known to read: a picture of the list takes its
     // rename number whatever its output.
     const std::string outputExt = p.outputExtension.empty() ? "" : p.outputExtension.substr(1);

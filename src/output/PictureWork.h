@@ -34,6 +34,8 @@ struct PreparedPicture {
     bool read = false;
     // What the output, written in the source's own format, cannot keep of it.
     std::vector<std::string> warnings;
+    // What the reader decoded around in a damaged source (Picture::damage).
+    std::string damage;
     // Set by the run: the quality of the JPEG entry when the run writes it, else 0.
     int jpegEntryQuality = 0;
     // A JPEG marked block by block in place of `output`'s pixels, good for the

@@ -48,6 +48,9 @@ struct Picture {
     int pages = 1;
     std::vector<Rgb> palette;
     std::string format; // "JPEG", "PNG", ...
+    // What the reader found wrong with the file but decoded around (corrupt JPEG
+    // data): the picture is not what its file was meant to hold. Empty when whole.
+    std::string damage;
     // Resolution as the file states it, in dots per inch; 0 when it states none.
     double xResolution = 0;
     double yResolution = 0;

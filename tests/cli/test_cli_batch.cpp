@@ -248,6 +248,42 @@ TEST(CliBatch, FailuresAndRefusalsSetTheExitStatus) {
     }
 }
 
+// A JPEG whose coded data stops early but still ends with its EOI marker: libjpeg
+// decodes it with a warning and greys the rest. Its output is written elsewhere with
+// the damage named and exit status 1; it is never written over its own file.
+TEST(CliBatch, ADamagedPictureIsNamedAndNeverWrittenOverItself) {
+    Folder f;
+    writePicture(f.in("whole.jpg"), 64, 48, {90, 60, 30});
+    Bytes jpeg = readBytes(f.in("whole.jpg"));
+    const Bytes sos = {0xFF, 0xDA};
+    const auto scan = std::search(jpeg.begin(), jpeg.end(), sos.begin(), sos.end());
+    ASSERT_NE(scan, jpeg.end());
+    const std::size_t cut = static_cast<std::size_t>(scan - jpeg.begin()) + 40;
+    jpeg.resize(cut);
+    jpeg.insert(jpeg.end(), {0xFF, 0xD9});
+    writeBytes(f.in("damaged.jpg"), jpeg);
+    const Bytes wholeBefore = readBytes(f.in("whole.jpg"));
+    const Picture decoded = loadPicture(f.in("damaged.jpg"));
+    EXPECT_NE(decoded.damage.find("premature end of data segment"), std::string::npos)
+        << decoded.damage;
+    EXPECT_TRUE(loadPicture(f.in("whole.jpg")).damage.empty());
+
+    CliRun run = batch({f.design, "--to", f.dir.file("out"), f.dir.file("in")});
+    EXPECT_EQ(run.status, 1) << run.out << run.err;
+    EXPECT_TRUE(fs::exists(f.dir.file("out/damaged.jpg")));
+    EXPECT_NE(run.out.find("2 written"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("1 from damaged pictures"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(f.in("damaged.jpg") + ": the picture is damaged"), std::string::npos)
+        << run.out;
+
+    // In place: the whole picture is marked, the damaged one keeps its file.
+    run = batch({f.design, "--overwrite", "all", f.dir.file("in")});
+    EXPECT_EQ(run.status, 1) << run.out << run.err;
+    EXPECT_TRUE(readBytes(f.in("damaged.jpg")) == jpeg);
+    EXPECT_NE(run.out.find("not written over its own file"), std::string::npos) << run.out;
+    EXPECT_FALSE(readBytes(f.in("whole.jpg")) == wholeBefore); // marked in place
+}
+
 // Killing the program at any moment, a write included, leaves each source either
 // as it was or replaced whole, and no temporary file.
 TEST(CliBatch, KilledRunLeavesEverySourceWhole) {

@@ -100,6 +100,11 @@ void DialogBatchHost::pictureDone(const PictureReport& report) {
         switch (report.status) {
         case PictureStatus::Written:
             ++m_written;
+            if (report.damaged) {
+                // Written from what could be decoded: said with the failures.
+                m_failures.push_back(fileNameOf(report.sourcePath) +
+                                     ": written, but the picture is damaged");
+            }
             break;
         case PictureStatus::Declined:
             ++m_declined;
@@ -119,7 +124,7 @@ void DialogBatchHost::pictureDone(const PictureReport& report) {
 bool DialogBatchHost::askOpenFolder(const std::string& message) {
     bool open = false;
     onWindow([&] {
-        if (m_failed > 0) {
+        if (m_failed > 0 || !m_failures.empty()) {
             // Pictures that could not be written are named before the closing question.
             QString summary = QString("%1 written, %2 skipped, %3 failed:")
                                   .arg(m_written)

@@ -373,7 +373,8 @@ std::unique_ptr<JpegBlockEdit> JpegBlockEdit::open(ByteView data, int colourQual
     s.xDpi = metadata.xResolution;
     s.yDpi = metadata.yResolution;
     s.blocks = jpeg_read_coefficients(&s.source);
-    if (!s.writableAgain() || !s.tablesDivide()) {
+    // Damaged data is left to the whole decode, which reports it.
+    if (s.errors.pub.num_warnings > 0 || !s.writableAgain() || !s.tablesDivide()) {
         return nullptr;
     }
     if (grey && colourQuality > 0) {

@@ -154,6 +154,9 @@ Picture decode(const Input& input, const Reduction* reduction) {
     jpeg_start_decompress(&cinfo);
     readRows(cinfo, picture.color, cmykRows.get());
     jpeg_finish_decompress(&cinfo);
+    if (errors.pub.num_warnings > 0) {
+        picture.damage = errors.warning;
+    }
     return picture;
 }
 

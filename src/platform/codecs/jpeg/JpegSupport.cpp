@@ -35,7 +35,12 @@ void emitMessage(j_common_ptr cinfo, int level) {
         (*cinfo->err->format_message)(cinfo, manager.message);
         std::longjmp(manager.jump, 1);
     }
-    ++cinfo->err->num_warnings;
+    // Corrupt data libjpeg decodes around ("premature end of data segment", a bad
+    // Huffman code): the picture is damaged, which its reader says.
+    ErrorManager& manager = managerOf(cinfo);
+    if (cinfo->err->num_warnings++ == 0) {
+        (*cinfo->err->format_message)(cinfo, manager.warning);
+    }
 }
 
 void outputMessage(j_common_ptr) {}
@@ -149,6 +154,7 @@ jpeg_error_mgr* useErrorManager(ErrorManager& manager) {
     manager.pub.output_message = outputMessage;
     manager.truncated = false;
     manager.message[0] = '\0';
+    manager.warning[0] = '\0';
     return &manager.pub;
 }
 

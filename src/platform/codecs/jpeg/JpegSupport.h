@@ -17,6 +17,8 @@ struct ErrorManager {
     std::jmp_buf jump;
     bool truncated;
     char message[JMSG_LENGTH_MAX];
+    // The first warning libjpeg gave (corrupt data it decoded around); empty if none.
+    char warning[JMSG_LENGTH_MAX];
 };
 
 // Points the object's error handling at manager.
