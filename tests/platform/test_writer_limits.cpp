@@ -49,6 +49,9 @@ const SideCase kSideCases[] = {
     {"wide.pcx", 65535, 1, {}, "a PCX picture is at most 65534 pixels wide and 65535 high"},
     {"wide.pcx", 65535, 1, depth(1), "at most 65534 pixels wide"},
     {"tall.pcx", 1, 65535, depth(24), nullptr},
+    // What libheif reads back: below its 32768-pixel item limit.
+    {"wide.avif", 32768, 1, {}, "a AVIF picture is at most 32767 pixels wide and high"},
+    {"tall.avif", 60, 65535, {}, "a AVIF picture is at most 32767 pixels wide and high"},
     // An icon is written at its icon size, whatever the picture's.
     {"big.ico", 3, 2, iconOf(256), nullptr},
     {"big.ico", 3, 2, iconOf(257), "an icon is 1 to 256 pixels square, not 257"},
@@ -98,8 +101,9 @@ TEST(WriterLimits, ProgramBoundsHoldForEveryWriter) {
         {65536, 1, false},     {1, 65536, false},   {16384, 16384, true},
         {16384, 16385, false}, {65500, 4098, true}, {65500, 4099, false},
     };
-    // Formats whose own header cannot hold the program's bounds: WebP stores 14-bit sides.
-    const std::map<std::string, int> formatSides = {{"WEBP", 16383}};
+    // Formats whose own header cannot hold the program's bounds: WebP stores 14-bit
+    // sides, and libheif reads no AVIF side of 32768 or more.
+    const std::map<std::string, int> formatSides = {{"WEBP", 16383}, {"AVIF", 32767}};
     for (const Codec* codec : allCodecs()) {
         if (!codec->writes() || codec->limits.iconSized) {
             continue;
@@ -133,10 +137,12 @@ TEST(WriterLimits, DepthsAFormatHasNoFormForAreRefused) {
     };
     const Case cases[] = {
         {"bmp", 16, false},
-        {"png", 2, false},
+        {"png", 3, false},
+        {"png", 2, true}, // a four-colour palette, as palette pictures turned keep it
         {"tif", 16, false},
         {"tga", 16, false},
         {"pcx", 2, false},
+        {"tif", 2, true},
         {"ico", 16, false},
         {"bmp", 4, true},
         {"tga", 32, true},

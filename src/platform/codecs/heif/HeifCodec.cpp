@@ -12,8 +12,10 @@ bool matchesAvif(ByteView head) {
     return heif::familyOf(head) == heif::Family::Av1;
 }
 
-// AV1 frames are at most 65536 pixels on a side; ours stop one short of that.
-constexpr WriterLimits kAvifLimits{kMaxDimension, kMaxDimension, kAnyDepth, true, false};
+// What libheif reads back: every side below its item limit (AV1 itself would take
+// 65536).
+constexpr WriterLimits kAvifLimits{heif::kItemSideLimit - 1, heif::kItemSideLimit - 1, kAnyDepth,
+                                   true, false};
 
 } // namespace
 

@@ -10,7 +10,6 @@ namespace lumigraf::heif {
 
 namespace {
 
-constexpr int kItemSideLimit = 32768;
 // libheif refuses a side equal to its limit: this lets tiles of 4096 through.
 constexpr int kSmallestSideLimit = 4097;
 

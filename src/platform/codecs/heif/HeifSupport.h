@@ -10,6 +10,10 @@
 // owners of libheif's objects and the EXIF clean-up.
 namespace lumigraf::heif {
 
+// libheif's own limit for an item's side, which it refuses to reach: the reader holds
+// every item to it, and the writer makes nothing the reader would refuse.
+inline constexpr int kItemSideLimit = 32768;
+
 enum class Family {
     None,
     Hevc, // HEIC and HEIF images coded with HEVC, or any other codec but AV1
