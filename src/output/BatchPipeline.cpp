@@ -323,7 +323,7 @@ void BatchPipeline::write(std::size_t index, PictureWorker& worker,
 
 std::string BatchPipeline::notMarkedReason(const Job& held, const Job& source) {
     return held.picture.outputPath + ": not written: it would replace " +
-           source.picture.sourcePath + ", a picture of this run that was not marked";
+           source.picture.sourcePath + ", a picture of this run whose output was not written";
 }
 
 std::optional<std::size_t> BatchPipeline::pictureWithSource(const std::string& key) const {
@@ -548,6 +548,13 @@ bool BatchPipeline::decide(std::size_t i, bool& yesToAll, std::unique_lock<std::
     report.duplicateOf = job.duplicateOf;
     const std::optional<std::size_t> sourceOf = pictureWithSource(outputKey);
     const bool laterSource = sourceOf && *sourceOf > i;
+    if (sourceOf && *sourceOf < i && m_jobs[*sourceOf].complete && m_jobs[*sourceOf].keepsSource) {
+        // An earlier picture whose output was declined or failed lives only in its
+        // file: nothing replaces it, and nobody is asked to.
+        report.reason = notMarkedReason(job, m_jobs[*sourceOf]);
+        skip(i, std::move(report), true);
+        return true;
+    }
 
     const bool replaces =
         outputPath == job.picture.sourcePath || job.duplicateOf >= 0 || fileExists(outputPath);
@@ -567,8 +574,10 @@ bool BatchPipeline::decide(std::size_t i, bool& yesToAll, std::unique_lock<std::
             return false;
         }
         if (answer == OverwriteAnswer::No) {
+            // Its output is not written, so its file is all there is of it: it is
+            // kept as a picture not yet read is.
             report.status = PictureStatus::Declined;
-            skip(i, std::move(report), false);
+            skip(i, std::move(report), true);
             return true;
         }
         yesToAll = yesToAll || answer == OverwriteAnswer::YesToAll;

@@ -434,11 +434,41 @@ TEST(BatchRun, AnOutputWaitingForASourceIsDroppedWhenTheRunStopsBeforeIt) {
         EXPECT_EQ(result.written, 0);
         EXPECT_EQ(result.failed, 1);
         ASSERT_FALSE(result.reports.empty());
-        EXPECT_NE(result.reports[0].reason.find("a picture of this run that was not marked"),
-                  std::string::npos)
+        EXPECT_NE(
+            result.reports[0].reason.find("a picture of this run whose output was not written"),
+            std::string::npos)
             << result.reports[0].reason;
         EXPECT_TRUE(readBytes(second) == original) << jobs;
         EXPECT_FALSE(fs::exists(batch.dir.file("IMG_004.bmp")));
+    }
+}
+
+// A picture whose output was declined lives only in its file: an output that would
+// replace that file is not written (nor asked about), and so on round a ring, so that
+// every picture still exists somewhere.
+TEST(BatchRun, ADeclinedPicturesFileIsKeptAsOneNotYetRead) {
+    for (const int jobs : {1, 2}) {
+        Batch batch;
+        batch.stack.push_back(std::make_unique<TNameLayer>());
+        std::vector<Bytes> originals;
+        const Rgb colours[] = {{200, 10, 10}, {10, 200, 10}, {10, 10, 200}};
+        for (int i = 0; i < 3; ++i) {
+            originals.push_back(readBytes(
+                batch.addPicture("p" + std::to_string(i + 1) + ".bmp", 40, 30, colours[i])));
+        }
+        batch.inputs.newNames = {"p2.bmp", "p3.bmp", "p1.bmp"};
+        batch.host.settings.format = OutputFormat::Keep;
+        batch.host.answers = {OverwriteAnswer::No, OverwriteAnswer::Ok, OverwriteAnswer::Ok};
+        const BatchResult result = batch.run(jobs);
+        EXPECT_EQ(batch.host.questions.size(), 2u) << jobs; // p3's output is not asked about
+        EXPECT_EQ(result.written, 0) << jobs;
+        EXPECT_EQ(result.declined, 1) << jobs;
+        EXPECT_EQ(result.failed, 2) << jobs;
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_TRUE(readBytes(batch.dir.file("p" + std::to_string(i + 1) + ".bmp")) ==
+                        originals[std::size_t(i)])
+                << "p" << i + 1 << ", jobs " << jobs;
+        }
     }
 }
 
