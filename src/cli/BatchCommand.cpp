@@ -189,13 +189,15 @@ BatchArgs parseArgs(std::vector<std::string> words) {
 // The picture list as Add Files and Add Folder make it.
 std::vector<std::string> pictureList(const std::vector<std::string>& inputs) {
     std::vector<std::string> list;
+    // One file named twice is marked once, whatever --jobs says.
+    std::vector<std::pair<std::string, std::string>> repeated;
     for (const std::string& input : inputs) {
         std::error_code error;
         if (fs::is_directory(input, error)) {
-            addPictures(list, folderPictures(input));
+            addPictures(list, folderPictures(input), &repeated);
         } else if (fs::is_regular_file(input, error)) {
             if (acceptedPictureName(fileNameOf(input))) {
-                addPictures(list, {input});
+                addPictures(list, {input}, &repeated);
             } else {
                 std::cerr << "lumigraf-cli batch: left out " << input
                           << ": its extension is not one of a picture\n";
@@ -206,6 +208,10 @@ std::vector<std::string> pictureList(const std::vector<std::string>& inputs) {
         } else {
             throw UsageError("\"" + input + "\" is neither a file nor a folder");
         }
+    }
+    for (const auto& [path, listed] : repeated) {
+        std::cerr << "lumigraf-cli batch: left out " << path << ": the same file as " << listed
+                  << ", taken once\n";
     }
     return list;
 }

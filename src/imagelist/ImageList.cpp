@@ -5,6 +5,7 @@
 #include "SummaryPipeline.h"
 #include "TextRules.h"
 #include "Thumbnail.h"
+#include "platform/FileIdentity.h"
 #include "platform/PathText.h"
 
 #include <algorithm>
@@ -39,11 +40,12 @@ ImageList::ImageList(ListSettings& settings, std::string appFolder, PictureSumma
       m_summarise(std::move(summarise)) {}
 
 int ImageList::indexOfPath(const std::string& path) const {
-    if (!m_paths.contains(path)) {
+    const std::string identity = fileIdentity(path);
+    if (!m_paths.contains(identity)) {
         return -1;
     }
     for (int i = 0; i < EntryCount(); ++i) {
-        if (m_entries[static_cast<std::size_t>(i)].path == path) {
+        if (m_entries[static_cast<std::size_t>(i)].identity == identity) {
             return i;
         }
     }
@@ -89,10 +91,11 @@ void ImageList::append(const std::string& name, const std::string& path, Picture
     entry.type = typeOf(name);
     entry.size = sizeText(summary.width, summary.height);
     entry.path = path;
+    entry.identity = fileIdentity(path);
     entry.thumbnail = makeThumbnail(summary.view, lightOutline);
     entry.exif = std::move(summary.exif);
     entry.date = entry.exif.DateTime;
-    m_paths.insert(path);
+    m_paths.insert(entry.identity);
     m_entries.push_back(std::move(entry));
 }
 
@@ -145,7 +148,7 @@ AddResult ImageList::AddFiles(const std::vector<std::string>& picked, ProgressSi
             refused[i] = SkipReason::NotAPicture;
         } else if (!isFile(path)) {
             refused[i] = SkipReason::Unreadable;
-        } else if (indexOfPath(path) >= 0 || !seen.insert(path).second) {
+        } else if (indexOfPath(path) >= 0 || !seen.insert(fileIdentity(path)).second) {
             refused[i] = SkipReason::AlreadyListed;
         } else {
             candidateOf[i] = static_cast<int>(candidates.size());
@@ -209,7 +212,7 @@ AddResult ImageList::AddFolder(const std::string& folder, ProgressSink& progress
         }
         ++pictures;
         const std::string path = base + names[i];
-        if (indexOfPath(path) < 0 && seen.insert(path).second) {
+        if (indexOfPath(path) < 0 && seen.insert(fileIdentity(path)).second) {
             // Only the folder's first file keeps the usual light outline.
             candidates.push_back({names[i], i == 0 ? kLightOutline : kFolderLightOutline, i});
             paths.push_back(path);
@@ -305,7 +308,7 @@ bool ImageList::RemoveSelected() {
     for (const std::string& path : paths) {
         const int index = indexOfPath(path);
         if (index >= 0) {
-            m_paths.erase(path);
+            m_paths.erase(m_entries[static_cast<std::size_t>(index)].identity);
             m_entries.erase(m_entries.begin() + index);
         }
     }

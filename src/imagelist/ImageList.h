@@ -19,9 +19,11 @@ struct ImageEntry {
     std::string name; // file name with extension
     std::string type; // extension upper-cased without the dot, "JPG"
     std::string size; // "4000 x 3000"
-    // Full path as delivered; unique in the list. Paths that differ only in letter
-    // case are different files on the disks this program runs on.
+    // Full path as delivered. Each file is in the list once, however it was named
+    // (fileIdentity); paths that differ only in letter case are different files on
+    // the disks this program runs on.
     std::string path;
+    std::string identity; // fileIdentity(path) when it was added
     std::string date;     // "yyyy-mm-dd hh:mm:ss", from the EXIF record when added
     FastBitmap thumbnail; // 66 x 50
     TMyExif exif;
@@ -144,7 +146,7 @@ private:
     std::string m_appFolder;
     PictureSummariser m_summarise;
     std::vector<ImageEntry> m_entries;
-    std::unordered_set<std::string> m_paths;
+    std::unordered_set<std::string> m_paths; // the entries' identities
     std::vector<int> m_selection;
     int m_selectionAnchor = 0;
     bool m_ascending[4] = {false, false, false, false};

@@ -2,22 +2,16 @@
 
 #include "platform/Codec.h"
 #include "platform/Error.h"
+#include "platform/FileIdentity.h"
 #include "platform/PictureFolder.h"
 
 #include <filesystem>
 #include <system_error>
-#include <unordered_set>
+#include <unordered_map>
 
 namespace lumigraf {
 
-namespace {
-
-// Paths are compared exactly: here "Apple.jpg" and "apple.jpg" are two files.
-std::string listKey(const std::string& path) {
-    return std::filesystem::path(path).lexically_normal().string();
-}
-
-} // namespace
+namespace {} // namespace
 
 bool acceptedPictureName(std::string_view name) {
     return isPictureFileName(name);
@@ -33,16 +27,20 @@ std::vector<std::string> folderPictures(const std::string& folder) {
     return paths;
 }
 
-int addPictures(std::vector<std::string>& list, const std::vector<std::string>& paths) {
-    std::unordered_set<std::string> present;
+int addPictures(std::vector<std::string>& list, const std::vector<std::string>& paths,
+                std::vector<std::pair<std::string, std::string>>* repeated) {
+    std::unordered_map<std::string, std::string> present;
     for (const std::string& path : list) {
-        present.insert(listKey(path));
+        present.emplace(fileIdentity(path), path);
     }
     int added = 0;
     for (const std::string& path : paths) {
-        if (present.insert(listKey(path)).second) {
+        const auto [at, isNew] = present.emplace(fileIdentity(path), path);
+        if (isNew) {
             list.push_back(path);
             ++added;
+        } else if (repeated && at->second != path) {
+            repeated->emplace_back(path, at->second);
         }
     }
     return added;

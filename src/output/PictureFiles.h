@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace lumigraf {
@@ -16,9 +17,12 @@ bool acceptedPictureName(std::string_view name);
 // Throws Error when the folder cannot be read.
 std::vector<std::string> folderPictures(const std::string& folder);
 
-// Adds paths to a picture list unless the list holds them already (compared
-// exactly: names that differ in letter case are different files); returns how many
-// were added.
-int addPictures(std::vector<std::string>& list, const std::vector<std::string>& paths);
+// Adds paths to a picture list unless the list holds their files already (one file
+// named two ways, relative and absolute or through a link, is one: fileIdentity;
+// names that differ in letter case are different files); returns how many were
+// added. With `repeated`, each path left out for naming a listed file under another
+// name is noted with the name the list holds.
+int addPictures(std::vector<std::string>& list, const std::vector<std::string>& paths,
+                std::vector<std::pair<std::string, std::string>>* repeated = nullptr);
 
 } // namespace lumigraf

@@ -248,6 +248,31 @@ TEST(CliBatch, FailuresAndRefusalsSetTheExitStatus) {
     }
 }
 
+// One file named twice (relative and absolute, through a linked folder) is marked
+// once, with --jobs 1 as with 2, and the second naming is said.
+TEST(CliBatch, OneFileNamedTwiceIsMarkedOnce) {
+    for (const char* jobs : {"1", "2"}) {
+        Folder f;
+        writePicture(f.in("photo.png"), 40, 30, {90, 60, 30});
+        fs::create_directory_symlink(f.dir.file("in"), f.dir.file("linked"));
+        const CliRun once =
+            batch({f.design, "--format", "png", "--to", f.dir.file("once"), f.in("photo.png")});
+        ASSERT_EQ(once.status, 0) << once.err;
+        const CliRun run = batch({f.design, "--format", "png", "--overwrite", "all", "--jobs", jobs,
+                                  f.in("photo.png"), f.dir.file("linked/photo.png"),
+                                  f.dir.file("in/../in/photo.png")});
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(run.out.find("1 picture: 1 written"), std::string::npos) << run.out;
+        EXPECT_NE(run.err.find("left out " + f.dir.file("linked/photo.png") +
+                               ": the same file as " + f.in("photo.png") + ", taken once"),
+                  std::string::npos)
+            << run.err;
+        EXPECT_TRUE(loadPicture(f.in("photo.png")).color ==
+                    loadPicture(f.dir.file("once/photo.png")).color)
+            << jobs;
+    }
+}
+
 // A JPEG whose coded data stops early but still ends with its EOI marker: libjpeg
 // decodes it with a warning and greys the rest. Its output is written elsewhere with
 // the damage named and exit status 1; it is never written over its own file.

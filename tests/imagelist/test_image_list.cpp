@@ -98,6 +98,23 @@ TEST_F(ImageListTest, ExactDuplicatePathsAreSkipped) {
     EXPECT_EQ(list.EntryCount(), 1);
 }
 
+// One file named another way (relative, through "..", through a linked folder or a
+// link to it) is the same picture: every way in takes it once.
+TEST_F(ImageListTest, OneFileNamedTwoWaysIsListedOnce) {
+    const std::string photo = picture("shots/photo.jpg");
+    fs::create_directory_symlink(dir.file("shots"), dir.file("linked"));
+    fs::create_symlink(photo, dir.file("link.jpg"));
+    RecordingProgress progress;
+    EXPECT_EQ(list.AddFiles({photo, dir.file("shots/../shots/photo.jpg")}, progress).added, 1);
+    const AddResult again = list.AddFiles({dir.file("linked/photo.jpg")}, progress);
+    EXPECT_EQ(again.added, 0);
+    EXPECT_EQ(again.skipped, (std::vector<SkippedFile>{{"photo.jpg", SkipReason::AlreadyListed}}));
+    EXPECT_EQ(list.AddHandedOver(dir.file("link.jpg")).added, 0);
+    EXPECT_EQ(list.AddFolder(dir.file("linked"), progress).added, 0);
+    EXPECT_EQ(list.EntryCount(), 1);
+    EXPECT_EQ(list.indexOfPath(dir.file("linked/photo.jpg")), 0);
+}
+
 // Names that differ only in letter case are different files on this disk: every way
 // in keeps both, and each path finds its own entry.
 TEST_F(ImageListTest, NamesDifferingOnlyInCaseAreDifferentPictures) {
