@@ -309,6 +309,9 @@ int runBatch(const std::vector<std::string>& words) {
         const std::size_t total = inputs.pictures.size();
         const std::size_t first = total * std::size_t(args.shard) / std::size_t(args.shards);
         const std::size_t last = total * std::size_t(args.shard + 1) / std::size_t(args.shards);
+        inputs.otherSlices.assign(inputs.pictures.begin(), inputs.pictures.begin() + first);
+        inputs.otherSlices.insert(inputs.otherSlices.end(), inputs.pictures.begin() + last,
+                                  inputs.pictures.end());
         inputs.pictures = std::vector<std::string>(inputs.pictures.begin() + first,
                                                    inputs.pictures.begin() + last);
         inputs.firstRow = first;

@@ -1,6 +1,7 @@
 #include "BatchPipeline.h"
 
 #include "MemoryBudget.h"
+#include "platform/FileIdentity.h"
 #include "platform/Limits.h"
 #include "platform/resample/ParallelBands.h"
 
@@ -64,6 +65,9 @@ BatchPipeline::BatchPipeline(const BatchInputs& inputs, BatchHost& host,
       m_targetExtension(targetExtension), m_jobs(inputs.pictures.size()),
       m_budget(inputs.memoryBudget > 0 ? inputs.memoryBudget : defaultMemoryBudget()),
       m_rowsTaken(inputs.firstRow) {
+    for (const std::string& other : inputs.otherSlices) {
+        m_otherSlices.emplace(fileIdentity(other), other);
+    }
     int jpegEntryQuality = 0;
     if (inputs.jpegBlocks && !m_jobs.empty()) {
         const OutputSettings settings = host.outputSettings();
@@ -546,6 +550,13 @@ bool BatchPipeline::decide(std::size_t i, bool& yesToAll, std::unique_lock<std::
     const auto earlier = m_written.find(outputKey);
     job.duplicateOf = earlier == m_written.end() ? -1 : static_cast<int>(earlier->second);
     report.duplicateOf = job.duplicateOf;
+    if (const auto other = m_otherSlices.find(fileIdentity(outputPath));
+        other != m_otherSlices.end()) {
+        // Numbers can fall otherwise than foreseen when a picture does not read.
+        report.reason = sliceClashMessage(outputPath, job.picture.sourcePath, other->second);
+        skip(i, std::move(report), true);
+        return true;
+    }
     const std::optional<std::size_t> sourceOf = pictureWithSource(outputKey);
     const bool laterSource = sourceOf && *sourceOf > i;
     if (sourceOf && *sourceOf < i && m_jobs[*sourceOf].complete && m_jobs[*sourceOf].keepsSource) {

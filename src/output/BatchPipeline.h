@@ -87,6 +87,8 @@ private:
     std::string m_targetExtension;
     std::vector<Job> m_jobs;
     std::map<std::string, std::size_t> m_sources; // source key -> picture
+    // The pictures of the other slices of a sharded batch, by fileIdentity.
+    std::map<std::string, std::string> m_otherSlices;
     std::vector<std::thread> m_threads;
     std::mutex m_mutex;
     std::condition_variable m_coordinator;

@@ -1,9 +1,11 @@
 #include "BatchRun.h"
 
 #include "BatchPipeline.h"
+#include "platform/FileIdentity.h"
 
 #include <filesystem>
 #include <system_error>
+#include <unordered_map>
 
 namespace lumigraf {
 
@@ -45,7 +47,40 @@ std::string unusableNewName(const BatchInputs& inputs) {
     return {};
 }
 
+// The first output of a slice that would replace a picture of another slice, which
+// another machine may not have read yet, as a refusal; empty when there is none.
+// Every picture is taken to read, as the rename numbers then fall.
+std::string sliceClash(const BatchInputs& inputs, bool renaming, const std::string& target) {
+    std::unordered_map<std::string, std::string> others;
+    for (const std::string& path : inputs.otherSlices) {
+        others.emplace(fileIdentity(path), path);
+    }
+    for (std::size_t i = 0; i < inputs.pictures.size(); ++i) {
+        const std::string& source = inputs.pictures[i];
+        std::optional<std::string> newName;
+        if (renaming && inputs.rename) {
+            newName = inputs.rename->row(inputs.firstRow + i, fileNameOf(source)).newName;
+        } else if (renaming && i < inputs.newNames.size()) {
+            newName = inputs.newNames[i];
+        }
+        const std::string output =
+            outputPathFor(source, inputs.destination, inputs.folder, newName, target);
+        const auto other = others.find(fileIdentity(output));
+        if (other != others.end()) {
+            return sliceClashMessage(output, source, other->second);
+        }
+    }
+    return {};
+}
+
 } // namespace
+
+std::string sliceClashMessage(const std::string& output, const std::string& source,
+                              const std::string& other) {
+    return output + " (the output of " + source + ") would replace " + other +
+           ", a picture of another slice of this batch, which that slice may not have read "
+           "yet: run the batch as one run, or write it with --to another folder";
+}
 
 std::string unusableNameReason(const std::string& name) {
     if (name.empty()) {
@@ -101,6 +136,14 @@ BatchResult BatchRun::run() {
         }
     }
     const std::string target = targetExtension(m_host.outputSettings().format);
+    if (!m_inputs.otherSlices.empty()) {
+        const std::string clash = sliceClash(m_inputs, renaming, target);
+        if (!clash.empty()) {
+            refused.refusal = clash;
+            m_host.showMessage(clash);
+            return refused;
+        }
+    }
     BatchPipeline pipeline(m_inputs, m_host, target, renaming);
     pipeline.startWorkers();
     return pipeline.loop();

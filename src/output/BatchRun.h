@@ -26,6 +26,9 @@ struct BatchInputs {
     // The rules' row of the first picture: a slice of a longer list (one machine's
     // share of a batch) numbers its pictures where they stand in the whole list.
     std::size_t firstRow = 0;
+    // The pictures of the other slices of such a batch, which other machines mark at
+    // any moment: no output of this slice may replace one of them.
+    std::vector<std::string> otherSlices;
     // Pictures composed and written at once; 1 makes one picture at a time.
     int jobs = 1;
     // Bytes the pictures being worked on may take together; 0 takes a share of the
@@ -73,6 +76,11 @@ private:
     BatchInputs m_inputs;
     BatchHost& m_host;
 };
+
+// A slice's output that would replace a picture of another slice: what the refusal
+// (and a picture failed for it) says.
+std::string sliceClashMessage(const std::string& output, const std::string& source,
+                              const std::string& other);
 
 // Why a new name cannot be a file name in the output folder ("/" or NUL in it, empty,
 // "." or ".."); empty when it can.

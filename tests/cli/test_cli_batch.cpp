@@ -161,6 +161,42 @@ TEST(CliBatch, ShardsTogetherWriteWhatOneRunWrites) {
     EXPECT_NE(empty.out.find("is empty"), std::string::npos) << empty.out;
 }
 
+// Slices renaming in place: slice 0 would replace p4.png, a picture of slice 1 that
+// another machine may not have read yet. It is refused before anything is written,
+// with both named; the slice whose outputs stay among its own pictures runs.
+TEST(CliBatch, ASliceNeverReplacesAPictureOfAnotherSlice) {
+    Folder f;
+    std::vector<Bytes> originals;
+    for (int i = 1; i <= 6; ++i) {
+        const std::string path = f.in("p" + std::to_string(i) + ".png");
+        writePicture(path, 20, 10, {static_cast<std::uint8_t>(40 * i), 90, 60});
+        originals.push_back(readBytes(path));
+    }
+    writeDesign(f.design, std::string(kStampAndText) +
+                              R"(, {"kind": "rename", "NamePattern": "p#", "DigitSerial": true,
+                                   "StartNumber": 2, "Step": 1})");
+    const CliRun first = batch(
+        {f.design, "--format", "png", "--overwrite", "all", "--shard", "0/2", f.dir.file("in")});
+    EXPECT_EQ(first.status, 2) << first.err;
+    EXPECT_NE(first.err.find(f.in("p4.png") + " (the output of " + f.in("p3.png") +
+                             ") would replace " + f.in("p4.png") +
+                             ", a picture of another slice of this batch"),
+              std::string::npos)
+        << first.err;
+    EXPECT_NE(first.err.find("run the batch as one run, or write it with --to another folder"),
+              std::string::npos);
+    for (int i = 1; i <= 6; ++i) {
+        EXPECT_TRUE(readBytes(f.in("p" + std::to_string(i) + ".png")) == originals[i - 1]) << i;
+    }
+    // Into another folder every slice runs.
+    for (int k = 0; k < 2; ++k) {
+        const CliRun run = batch({f.design, "--format", "png", "--to", f.dir.file("out"), "--shard",
+                                  std::to_string(k) + "/2", f.dir.file("in")});
+        EXPECT_EQ(run.status, 0) << run.err;
+    }
+    EXPECT_EQ(visibleFiles(f.dir.file("out")).size(), 6u);
+}
+
 TEST(CliBatch, AShardMustBeASliceOfTheBatch) {
     Folder f;
     writePicture(f.in("a.bmp"), 20, 10, {10, 20, 30});
