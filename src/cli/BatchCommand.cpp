@@ -260,7 +260,9 @@ void printSummary(const BatchResult& result, bool interrupted) {
     }
     if (notReached > 0) {
         std::cout << ", " << notReached << " not reached ("
-                  << (interrupted ? "interrupted" : "cancelled") << ")";
+                  << (interrupted ? "stopped by an interrupt" : "cancelled") << ")";
+    } else if (interrupted) {
+        std::cout << ", stopped by an interrupt after the last picture";
     }
     std::cout << '\n';
     for (const PictureReport& report : result.reports) {

@@ -28,6 +28,8 @@ public:
     void pictureDone(const PictureReport& report) override;
     bool askOpenFolder(const std::string&) override { return false; }
     bool cancelRequested() override;
+    // An interrupt (Ctrl-C, SIGTERM) stops the run at once.
+    bool stopRequested() override { return cancelRequested(); }
     void idle() override;
 
     bool interrupted() const;

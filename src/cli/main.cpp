@@ -77,13 +77,15 @@ const std::vector<Command>& allCommands() {
         "Every picture is marked from its source as it was when the run started: an\n"
         "output that would replace a picture of the run not yet marked waits until that\n"
         "one is, and is not written if the run stops before it. Files are replaced only\n"
-        "once the new one is complete. Ctrl-C (or SIGTERM) stops after the pictures\n"
-        "being written. A logo, texture or pattern file the design draws with must\n"
-        "load, or nothing is written. A damaged picture (a JPEG whose data the decoder\n"
-        "had to work around) is written from what could be decoded, named in the\n"
-        "summary, and never written over its own file. Exit status: 0 every picture\n"
-        "written or declined, 1 some failed or were damaged, a file of the design\n"
-        "cannot be used or the run was interrupted, 2 bad usage or a refused run.\n");
+        "once the new one is complete. Ctrl-C (or SIGTERM) stops at once: the pictures\n"
+        "being written are finished, a picture being made is dropped, and the summary\n"
+        "says the run was stopped. A logo, texture or pattern file the design draws\n"
+        "with must load, or nothing is written. A damaged picture (a JPEG whose data\n"
+        "the decoder had to work around) is written from what could be decoded, named\n"
+        "in the summary, and never written over its own file. Exit status: 0 every\n"
+        "picture written or declined, 1 some failed or were damaged, a file of the\n"
+        "design cannot be used or the run was interrupted, 2 bad usage or a refused\n"
+        "run.\n");
     static const std::vector<Command> commands = {
         {"info", "print the size, format and EXIF data of pictures as JSON",
          "Usage: lumigraf-cli info FILE...\n"

@@ -61,9 +61,12 @@ public:
     virtual void pictureDone(const PictureReport& report) = 0;
     // The closing question; true for OK.
     virtual bool askOpenFolder(const std::string& message) = 0;
-    // Polled between pictures and while waiting: true stops the run before the
-    // next picture.
+    // Polled between pictures: true stops the run before the next picture.
     virtual bool cancelRequested() = 0;
+    // Polled while the run waits, with the run's lock held: true stops it at once (an
+    // interrupt). What is being written is finished; a picture not yet decided is
+    // dropped, however far it was made, and nothing new is started.
+    virtual bool stopRequested() { return false; }
     // Called while the run waits for pictures being composed or written, about
     // twenty times a second: a window keeps its events flowing here.
     virtual void idle() {}

@@ -175,7 +175,18 @@ void BatchPipeline::releaseMemory(Job& job) {
 
 // A picture that waited for room goes first once the room is there; no new picture
 // is started while one waits, so that it does not wait for ever.
+bool BatchPipeline::stopRequested() {
+    if (!m_stopRequested && m_host.stopRequested()) {
+        m_stopRequested = true;
+        m_workers.notify_all();
+    }
+    return m_stopRequested;
+}
+
 std::optional<std::size_t> BatchPipeline::nextToPrepare() {
+    if (m_stopRequested) {
+        return std::nullopt; // nothing new after a stop
+    }
     bool waiting = false;
     for (std::size_t i = oldestWithMemory(); i < m_nextToTake; ++i) {
         const Job& job = m_jobs[i];
@@ -614,7 +625,7 @@ BatchResult BatchPipeline::loop() {
     std::unique_lock lock(m_mutex);
     for (std::size_t i = 0; i < total; ++i) {
         flushReports(lock);
-        if (unlocked(lock, [&] { return m_host.cancelRequested(); })) {
+        if (stopRequested() || unlocked(lock, [&] { return m_host.cancelRequested(); })) {
             stoppedAt = i;
             m_result.cancelled = true;
             break;
@@ -624,8 +635,14 @@ BatchResult BatchPipeline::loop() {
             m_host.pictureStarted(static_cast<int>(i), static_cast<int>(i + 1),
                                   static_cast<int>(total));
         });
-        // A picture once started is finished: Cancel takes effect before the next.
-        waitFor(lock, [&] { return m_jobs[i].stage == Job::Stage::Prepared; });
+        // A stop takes effect at once: a picture not yet decided is dropped, however
+        // far it was made, and nothing new is started.
+        waitFor(lock, [&] { return m_jobs[i].stage == Job::Stage::Prepared || stopRequested(); });
+        if (stopRequested()) {
+            stoppedAt = i;
+            m_result.cancelled = true;
+            break;
+        }
         if (!decide(i, yesToAll, lock)) {
             stoppedAt = i;
             m_result.cancelled = true;

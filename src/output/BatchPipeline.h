@@ -54,6 +54,8 @@ private:
 
     void work(bool serialBands);
     std::optional<std::size_t> nextToPrepare();
+    // Whether the host asked to stop at once (an interrupt); asked with the lock held.
+    bool stopRequested();
     void prepare(std::size_t index, PictureWorker& worker, std::unique_lock<std::mutex>& lock);
     void write(std::size_t index, PictureWorker& worker, std::unique_lock<std::mutex>& lock);
     void stopWorkers();
@@ -103,6 +105,7 @@ private:
     std::size_t m_nextReport = 0;
     std::size_t m_rowsTaken = 0;
     bool m_stop = false;
+    bool m_stopRequested = false;
     // Output paths being written by a worker, and those written, with the picture.
     std::map<std::string, std::size_t> m_writing;
     std::map<std::string, std::size_t> m_written;

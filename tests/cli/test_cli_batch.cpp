@@ -443,11 +443,51 @@ TEST(CliBatch, InterruptStopsAtAPictureBoundary) {
     ::close(out[0]);
     ASSERT_TRUE(WIFEXITED(status)) << text;
     EXPECT_EQ(WEXITSTATUS(status), 1) << text;
-    EXPECT_NE(text.find("not reached (interrupted)"), std::string::npos) << text;
+    EXPECT_NE(text.find("not reached (stopped by an interrupt)"), std::string::npos) << text;
     // Every picture reported written is whole.
     for (const std::string& name : visibleFiles(f.dir.file("out"))) {
         EXPECT_NO_THROW(loadPicture(f.dir.file("out/" + name))) << name;
     }
+}
+
+// A stop takes effect at once: the picture being made when SIGTERM comes is dropped,
+// not written seconds later, and the summary says the run was stopped.
+TEST(CliBatch, SigtermDropsThePictureBeingMade) {
+    Folder f;
+    writePicture(f.in("p0.png"), 200, 100, {10, 20, 30});
+    writePicture(f.in("p1.png"), 4000, 3000, {10, 20, 30});
+    int out[2];
+    ASSERT_EQ(::pipe(out), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::dup2(out[1], STDOUT_FILENO);
+        ::close(out[0]);
+        ::execl(LUMIGRAF_CLI, LUMIGRAF_CLI, "batch", f.design.c_str(), "--jobs", "1", "--to",
+                f.dir.file("out").c_str(), f.dir.file("in").c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(out[1]);
+    std::string text;
+    char c = 0;
+    while (text.find('\n') == std::string::npos && ::read(out[0], &c, 1) == 1) {
+        text += c;
+    }
+    ::kill(child, SIGTERM); // while the large picture is being made
+    while (::read(out[0], &c, 1) == 1) {
+        text += c;
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ::close(out[0]);
+    ASSERT_TRUE(WIFEXITED(status)) << text;
+    EXPECT_EQ(WEXITSTATUS(status), 1) << text;
+    EXPECT_NE(text.find("written " + f.dir.file("out/p0.jpg")), std::string::npos) << text;
+    EXPECT_NE(text.find("1 written, 0 skipped (answered No), 0 failed, 1 not reached (stopped "
+                        "by an interrupt)"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(visibleFiles(f.dir.file("out")), std::vector<std::string>{"p0.jpg"});
 }
 
 TEST(CliBatch, TemplateAndJsonDesignMarkAlike) {
