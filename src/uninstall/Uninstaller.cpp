@@ -1,9 +1,13 @@
 #include "Uninstaller.h"
 
 #include "InstallNames.h"
+#include "TreeRemoval.h"
 
+#include <climits>
 #include <cstdlib>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace lumigraf::uninstall {
 
@@ -68,11 +72,32 @@ void Uninstaller::deleteLine(std::size_t index) {
         m_refused.push_back(line + ": " + *reason);
         return;
     }
-    std::error_code error;
-    if (fs::is_directory(fs::symlink_status(line, error))) {
-        fs::remove_all(line, error);
-    } else {
-        fs::remove(line, error);
+    const fs::path path(line);
+    const int fd =
+        ::open(path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        return;
+    }
+    // The folder is asked once more as the folder actually opened: one of the folders
+    // above it may have been swapped for a link since the question above. From here
+    // on nothing is looked up by path.
+    char opened[PATH_MAX + 1] = {};
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    const ssize_t length = ::readlink(self.c_str(), opened, PATH_MAX);
+    const std::string name = path.filename().string();
+    const fs::path where =
+        length > 0 ? fs::path(std::string(opened, static_cast<std::size_t>(length))) : fs::path();
+    if (where.empty() || m_scope.refusal((where / name).string())) {
+        ::close(fd);
+        m_refused.push_back(line + ": its folder changed while it was being deleted");
+        return;
+    }
+    std::vector<std::string> mounts;
+    removeTreeAt(fd, name, line, mounts);
+    ::close(fd);
+    for (const std::string& mount : mounts) {
+        m_refused.push_back(mount + ": a file system mounted inside the installation folder; " +
+                            "it is left as it is");
     }
 }
 

@@ -40,9 +40,10 @@ public:
     // Deletes the desktop menu entries the list names; false when one stays.
     bool removeMenuEntry();
 
-    // Deletes path number index of the list: a folder with its contents (links inside
-    // are deleted as links, never followed). A refused line is recorded and left; a
-    // line that cannot be deleted is passed over.
+    // Deletes path number index of the list: a folder with its contents, through file
+    // descriptors (removeTreeAt), so that no link is followed, not even one put in
+    // place of a folder while the deletion runs. A refused line, and a file system
+    // mounted inside, are recorded and left; what cannot be deleted is passed over.
     void deleteLine(std::size_t index);
 
     // The refused lines with the reason, "line: reason".

@@ -4,11 +4,13 @@
 #include "uninstall/UninstallList.h"
 #include "uninstall/Uninstaller.h"
 
+#include <atomic>
 #include <csignal>
 #include <cstdlib>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 
 namespace lumigraf::test {
 namespace {
@@ -312,6 +314,79 @@ TEST(Uninstaller, DeletingAFolderLeavesWhatItsLinksPointTo) {
     removeAll(remover);
     EXPECT_FALSE(fs::exists(install.folder() / "Texture"));
     EXPECT_TRUE(fs::exists(install.victim()));
+}
+
+// A folder of the user's bound into the installation is never entered: the mount and
+// the folders above it stay, and are reported; the rest goes.
+TEST(Uninstaller, AFileSystemMountedInsideIsLeftAndReported) {
+    FakeInstallation install;
+    const fs::path mount = install.folder() / "Texture" / "mnt";
+    fs::create_directories(mount);
+    const std::string bind =
+        "mount --bind '" + install.outside().string() + "' '" + mount.string() + "' 2>/dev/null";
+    if (std::system(bind.c_str()) != 0) {
+        GTEST_SKIP() << "bind mounts need privileges this run does not have";
+    }
+    struct Unmount {
+        fs::path at;
+        ~Unmount() {
+            [[maybe_unused]] int rc = std::system(("umount '" + at.string() + "'").c_str());
+        }
+    } unmount{mount};
+    touch(install.folder() / "Texture" / "oak.jpg");
+    install.writeList({(install.folder() / "Texture").string()});
+    Uninstaller remover(install.folder(), install.folder());
+    removeAll(remover);
+    EXPECT_TRUE(fs::exists(install.victim()));
+    EXPECT_TRUE(fs::exists(mount / "victim.txt"));
+    EXPECT_FALSE(fs::exists(install.folder() / "Texture" / "oak.jpg"));
+    ASSERT_EQ(remover.refused().size(), 1u);
+    EXPECT_EQ(remover.refused()[0], mount.string() + ": a file system mounted inside the "
+                                                     "installation folder; it is left as it is");
+}
+
+// A folder of the installation swapped for a link to elsewhere, again and again, while
+// the uninstaller deletes what lies in it: nothing the link leads to is deleted.
+TEST(Uninstaller, AFolderSwappedForALinkMidwayLeadsNowhere) {
+    FakeInstallation install;
+    // Elsewhere, a folder shaped like the installation's, full of decoys.
+    const fs::path elsewhere = install.outside() / "elsewhere";
+    fs::create_directories(elsewhere / "sub");
+    constexpr int kDecoys = 300;
+    for (int i = 0; i < kDecoys; ++i) {
+        touch(elsewhere / "sub" / ("decoy" + std::to_string(i)));
+    }
+    const fs::path example = install.folder() / "Example";
+    const fs::path aside = install.folder() / "Example.aside";
+    for (int round = 0; round < 30; ++round) {
+        std::error_code error;
+        fs::remove_all(example, error);
+        fs::remove_all(aside, error);
+        fs::create_directories(example / "sub");
+        for (int i = 0; i < 100; ++i) {
+            touch(example / "sub" / ("file" + std::to_string(i)));
+        }
+        install.writeList({(example / "sub").string()});
+        std::atomic<bool> done{false};
+        std::thread swapper([&] {
+            std::error_code ignored;
+            while (!done) {
+                fs::rename(example, aside, ignored);
+                fs::create_directory_symlink(elsewhere, example, ignored);
+                fs::remove(example, ignored);
+                fs::rename(aside, example, ignored);
+            }
+        });
+        Uninstaller remover(install.folder(), install.folder());
+        removeAll(remover);
+        done = true;
+        swapper.join();
+    }
+    int left = 0;
+    for (int i = 0; i < kDecoys; ++i) {
+        left += fs::exists(elsewhere / "sub" / ("decoy" + std::to_string(i)));
+    }
+    EXPECT_EQ(left, kDecoys);
 }
 
 TEST(Uninstaller, TheListedUninstallerDeletesItself) {
