@@ -39,6 +39,30 @@ std::optional<fs::path> Uninstaller::makeTemporaryCopy(const fs::path& executabl
     return copy;
 }
 
+bool Uninstaller::removeTemporaryCopy(const fs::path& copy, const fs::path& temporary) {
+    std::error_code error;
+    const fs::path folder = copy.parent_path();
+    const std::string name = folder.filename().string();
+    const std::string prefix = "lumigraf-uninstall-";
+    if (copy.filename() != kTemporaryFileName || name.rfind(prefix, 0) != 0 ||
+        name.size() != prefix.size() + 6 ||
+        fs::weakly_canonical(folder.parent_path(), error) !=
+            fs::weakly_canonical(temporary, error)) {
+        return false; // not a copy this program made: nothing is deleted
+    }
+    for (const auto& entry : fs::directory_iterator(folder, error)) {
+        const std::string entryName = entry.path().filename().string();
+        if (entryName != kTemporaryFileName && entryName != UninstallList::kFileName) {
+            return false;
+        }
+    }
+    // A running program may delete its own file on this system.
+    fs::remove(folder / UninstallList::kFileName, error);
+    fs::remove(copy, error);
+    fs::remove(folder, error);
+    return !fs::exists(fs::symlink_status(folder, error));
+}
+
 Uninstaller::Uninstaller(const fs::path& listFolder, const fs::path& installFolder)
     : m_listFolder(listFolder), m_scope(installFolder) {}
 

@@ -30,6 +30,12 @@ public:
                       const std::filesystem::path& installFolder,
                       const std::filesystem::path& temporary);
 
+    // Stage 2, at its end: deletes the private folder stage 1 made for the copy, when
+    // `copy` is that copy (its own program file) in such a folder under temporary,
+    // holding nothing else than the copy and the list. True when it is gone.
+    static bool removeTemporaryCopy(const std::filesystem::path& copy,
+                                    const std::filesystem::path& temporary);
+
     // Stage 2: reads listFolder's list; deletes only what installFolder's scope allows.
     Uninstaller(const std::filesystem::path& listFolder,
                 const std::filesystem::path& installFolder);

@@ -68,15 +68,19 @@ int main(int argc, char* argv[]) {
     }
 
     Uninstaller remover(folder, installFolderArgument(QCoreApplication::arguments(), folder));
+    int status = 0;
     switch (remover.load()) {
     case UninstallList::Status::Unreadable:
         prompts.tell(kTitle, kListUnreadable, QMessageBox::NoIcon);
-        return 0;
+        break;
     case UninstallList::Status::WrongMarker:
         prompts.tell(kTitle, kListWrongMarker, QMessageBox::NoIcon);
-        return 0;
+        break;
     case UninstallList::Status::Loaded:
+        status = showWindow(app, &remover, false, prompts);
         break;
     }
-    return showWindow(app, &remover, false, prompts);
+    // The copy stage 1 made leaves nothing behind in the temporary folder.
+    Uninstaller::removeTemporaryCopy(executable, QDir::tempPath().toStdString());
+    return status;
 }

@@ -366,7 +366,7 @@ TEST(DesignFile, RequiredFilesAreThoseALayerNamesAndDrawsWith) {
         writeBytes(design, Bytes(layer.begin(), layer.end()));
     };
     const char* sound[] = {
-        R"({"layers": [{"kind": "image", "FileName": ""}]})",
+        R"({"layers": [{"kind": "image", "FileName": "", "Enabled": false}]})",
         R"({"layers": [{"kind": "image", "FileName": "gone.png", "Enabled": false}]})",
         R"({"layers": [{"kind": "frame", "Texture": true, "TextureFile": ""}]})",
         R"({"layers": [{"kind": "frame", "Texture": false, "TextureFile": "gone.png"}]})",
@@ -377,6 +377,10 @@ TEST(DesignFile, RequiredFilesAreThoseALayerNamesAndDrawsWith) {
         write(layers);
         EXPECT_NO_THROW(loadDesignFile(design, LayerFiles::Require)) << layers;
     }
+    // An image layer draws with a picture: naming none is no sound design to draw.
+    write(R"({"layers": [{"kind": "image", "FileName": ""}]})");
+    EXPECT_NO_THROW(loadDesignFile(design, LayerFiles::Load));
+    EXPECT_THROW(loadDesignFile(design, LayerFiles::Require), LayerFileError);
     write(R"({"layers": [{"kind": "crop"},
                          {"kind": "frame", "Pattern": true, "PatternFile": "gone.kvo"}]})");
     EXPECT_NO_THROW(loadDesignFile(design, LayerFiles::Load));

@@ -222,6 +222,17 @@ TEST(Uninstaller, TheTemporaryCopyGoesIntoAPrivateFolder) {
         Uninstaller::makeTemporaryCopy(install.folder() / "missing", install.folder(), temporary));
     EXPECT_FALSE(Uninstaller::makeTemporaryCopy(install.folder() / "lumigraf-uninstall",
                                                 install.folder(), temporary / "missing"));
+
+    // At its end the copy deletes its folder: only a folder of this shape, holding
+    // nothing but the copy and the list.
+    touch(second->parent_path() / "someone-elses.txt");
+    EXPECT_FALSE(Uninstaller::removeTemporaryCopy(*second, temporary));
+    EXPECT_TRUE(fs::exists(*second));
+    EXPECT_FALSE(Uninstaller::removeTemporaryCopy(install.folder() / "lumigraf-uninstall",
+                                                  install.folder().parent_path()));
+    EXPECT_TRUE(fs::exists(install.folder() / "lumigraf-uninstall"));
+    EXPECT_TRUE(Uninstaller::removeTemporaryCopy(*copy, temporary));
+    EXPECT_FALSE(fs::exists(copy->parent_path()));
 }
 
 // Runs stage 2 as the window does, without it.
