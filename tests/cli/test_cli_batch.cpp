@@ -412,15 +412,16 @@ TEST(CliBatch, KilledRunLeavesEverySourceWhole) {
     }
 }
 
-TEST(CliBatch, InterruptStopsAtAPictureBoundary) {
-    Folder f;
-    for (int i = 0; i < 12; ++i) {
-        writePicture(f.in("p" + std::to_string(i) + ".png"), 600, 400, {10, 20, 30});
-    }
+namespace {
+
+// Runs a batch of the folder's pictures one at a time and sends `signal` once the
+// first picture is reported; the exit status and everything printed.
+std::pair<int, std::string> signalAfterFirstPicture(const Folder& f, int signal) {
     int out[2];
-    ASSERT_EQ(::pipe(out), 0);
+    if (::pipe(out) != 0) {
+        return {-1, "no pipe"};
+    }
     const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
     if (child == 0) {
         ::dup2(out[1], STDOUT_FILENO);
         ::close(out[0]);
@@ -434,13 +435,24 @@ TEST(CliBatch, InterruptStopsAtAPictureBoundary) {
     while (text.find('\n') == std::string::npos && ::read(out[0], &c, 1) == 1) {
         text += c;
     }
-    ::kill(child, SIGINT);
+    ::kill(child, signal);
     while (::read(out[0], &c, 1) == 1) {
         text += c;
     }
     int status = 0;
     ::waitpid(child, &status, 0);
     ::close(out[0]);
+    return {status, text};
+}
+
+} // namespace
+
+TEST(CliBatch, InterruptStopsAtAPictureBoundary) {
+    Folder f;
+    for (int i = 0; i < 12; ++i) {
+        writePicture(f.in("p" + std::to_string(i) + ".png"), 600, 400, {10, 20, 30});
+    }
+    const auto [status, text] = signalAfterFirstPicture(f, SIGINT);
     ASSERT_TRUE(WIFEXITED(status)) << text;
     EXPECT_EQ(WEXITSTATUS(status), 1) << text;
     EXPECT_NE(text.find("not reached (stopped by an interrupt)"), std::string::npos) << text;
@@ -456,30 +468,8 @@ TEST(CliBatch, SigtermDropsThePictureBeingMade) {
     Folder f;
     writePicture(f.in("p0.png"), 200, 100, {10, 20, 30});
     writePicture(f.in("p1.png"), 4000, 3000, {10, 20, 30});
-    int out[2];
-    ASSERT_EQ(::pipe(out), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::dup2(out[1], STDOUT_FILENO);
-        ::close(out[0]);
-        ::execl(LUMIGRAF_CLI, LUMIGRAF_CLI, "batch", f.design.c_str(), "--jobs", "1", "--to",
-                f.dir.file("out").c_str(), f.dir.file("in").c_str(), static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    ::close(out[1]);
-    std::string text;
-    char c = 0;
-    while (text.find('\n') == std::string::npos && ::read(out[0], &c, 1) == 1) {
-        text += c;
-    }
-    ::kill(child, SIGTERM); // while the large picture is being made
-    while (::read(out[0], &c, 1) == 1) {
-        text += c;
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ::close(out[0]);
+    // Sent while the large picture is being made.
+    const auto [status, text] = signalAfterFirstPicture(f, SIGTERM);
     ASSERT_TRUE(WIFEXITED(status)) << text;
     EXPECT_EQ(WEXITSTATUS(status), 1) << text;
     EXPECT_NE(text.find("written " + f.dir.file("out/p0.jpg")), std::string::npos) << text;
